@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one place that converts between Qt text and GBK bytes and measures widths in GBK bytes.
+namespace Gbk {
+
+QByteArray encode(const QString &text);
+// Invalid byte sequences make the result empty and set *ok to false.
+QString decode(const QByteArray &bytes, bool *ok = nullptr);
+// Width in GBK bytes: a Chinese character counts 2.
+int width(const QString &text);
+// The longest prefix whose GBK form fits maxBytes, never splitting a character.
+QString truncated(const QString &text, int maxBytes);
+// Left-aligned in a field of the given GBK width (like printf "%-Ns").
+QString padRight(const QString &text, int width);
+// Right-aligned in a field of the given GBK width (like printf "%Ns").
+QString padLeft(const QString &text, int width);
+
+} // namespace Gbk

@@ -1,0 +1,96 @@
+#include "SqlStatement.h"
+
+#include <QSqlError>
+
+DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    if (text.isEmpty())
+        text = error.driverText();
+    return text;
+}
+
+} // namespace
+
+QString SqlStatement::positional(const QString &sql, QStringList *names)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('/') && sql.mid(i, 2) == QStringLiteral("/*")) {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? sql.size() : end + 2;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && isNameChar(sql.at(i + 1))
+            && (i == 0 || sql.at(i - 1) != QLatin1Char(':'))) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && isNameChar(sql.at(end)))
+                ++end;
+            names->append(sql.mid(i + 1, end - i - 1));
+            out += QLatin1Char('?');
+            i = end - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+SqlStatement::SqlStatement(const QSqlDatabase &db, const QString &sql) : m_query(db), m_sql(sql)
+{
+    m_query.setForwardOnly(true);
+    const QString text = positional(sql, &m_names);
+    if (!m_query.prepare(text))
+        throw DbError(errorText(m_query.lastError()));
+    m_values.resize(m_names.size());
+}
+
+SqlStatement &SqlStatement::bind(const QString &name, const QVariant &value)
+{
+    bool found = false;
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        if (m_names.at(i) == name) {
+            m_values[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw DbError(QStringLiteral("statement has no parameter :") + name + QStringLiteral(": ") + m_sql);
+    return *this;
+}
+
+SqlStatement &SqlStatement::exec()
+{
+    for (qsizetype i = 0; i < m_values.size(); ++i)
+        m_query.bindValue(static_cast<int>(i), m_values.at(i));
+    if (!m_query.exec())
+        throw DbError(errorText(m_query.lastError()));
+    return *this;
+}
