@@ -14,6 +14,7 @@ void OpenTicket::append(TicketLine line)
     add(line, +1);
     m_lines.push_back(std::move(line));
     m_current = size() - 1;
+    emit lineInserted(m_current);
     announce();
     emit currentChanged(m_current);
 }
@@ -25,6 +26,7 @@ void OpenTicket::replace(int row, TicketLine line)
     add(slot, -1);
     add(line, +1);
     slot = std::move(line);
+    emit lineReplaced(row);
     announce();
 }
 
@@ -34,6 +36,7 @@ void OpenTicket::remove(int row)
     m_lines.erase(m_lines.begin() + row);
     if (m_current >= size())
         m_current = size() - 1;
+    emit lineRemoved(row);
     announce();
     emit currentChanged(m_current);
 }
@@ -43,6 +46,7 @@ void OpenTicket::reopen()
     m_lines.clear();
     m_current = -1;
     m_countMoney = m_amount = m_quantity = Money();
+    emit reopened();
     announce();
     emit currentChanged(m_current);
 }

@@ -42,6 +42,11 @@ signals:
     // Any line added, changed or removed, or the ticket reopened: the figures follow this.
     void linesChanged();
     void currentChanged(int row);
+    // Finer notices for views that redraw one line at a time; each is followed by linesChanged().
+    void lineInserted(int row);
+    void lineReplaced(int row);
+    void lineRemoved(int row);
+    void reopened();
 
 private:
     void announce();

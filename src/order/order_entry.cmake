@@ -1,0 +1,1 @@
+# Order entry: pages, options panel, lines, editing, discounts.

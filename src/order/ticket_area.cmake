@@ -1,0 +1,1 @@
+# Ticket area: figures and the ticket list.
