@@ -13,7 +13,7 @@ QByteArray encode(const QString &text)
 
 QString decode(const QByteArray &bytes, bool *ok)
 {
-    QStringDecoder decoder("GBK");
+    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     const bool good = !decoder.hasError();
     if (ok)

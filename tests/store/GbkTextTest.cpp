@@ -1,0 +1,45 @@
+#include "store/GbkText.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Gbk, ChineseCountsTwoBytes)
+{
+    EXPECT_EQ(Gbk::width(QStringLiteral("abc")), 3);
+    EXPECT_EQ(Gbk::width(QStringLiteral("珍珠奶茶")), 8);
+    EXPECT_EQ(Gbk::width(QStringLiteral("大杯/少冰")), 9);
+    EXPECT_EQ(Gbk::encode(QStringLiteral("茶")), QByteArray("\xb2\xe8"));
+}
+
+TEST(Gbk, TruncatesAtACharacterBoundary)
+{
+    struct Case { const char *text; int bytes; const char *kept; };
+    const Case cases[] = {
+        {"珍珠奶茶", 8, "珍珠奶茶"}, {"珍珠奶茶", 7, "珍珠奶"}, {"珍珠奶茶", 1, ""},
+        {"a珍珠", 4, "a珍"}, {"a珍珠", 5, "a珍珠"}, {"abc", 2, "ab"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Gbk::truncated(QString::fromUtf8(c.text), c.bytes), QString::fromUtf8(c.kept))
+            << c.text << " in " << c.bytes;
+}
+
+TEST(Gbk, DecodingReportsBadBytes)
+{
+    bool ok = false;
+    EXPECT_EQ(Gbk::decode(QByteArray("\xb2\xe8"), &ok), QStringLiteral("茶"));
+    EXPECT_TRUE(ok);
+    Gbk::decode(QByteArray("\xb2"), &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(Gbk, PadsByDisplayWidth)
+{
+    EXPECT_EQ(Gbk::padRight(QStringLiteral("奶茶"), 6), QStringLiteral("奶茶  "));
+    EXPECT_EQ(Gbk::padLeft(QStringLiteral("奶茶"), 5), QStringLiteral(" 奶茶"));
+    EXPECT_EQ(Gbk::padLeft(QStringLiteral("奶茶"), 3), QStringLiteral("奶茶"));
+}
+
+} // namespace
