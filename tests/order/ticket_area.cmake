@@ -1,1 +1,2 @@
 # Ticket area tests.
+tealux_add_test(TicketTotalsTest TicketTotalsTest.cpp)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+class OpenTicket;
+
+// The open ticket's lines as a list, one row per line, moved along one row per change.
+class TicketListModel final : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        NameRole = Qt::DisplayRole,
+        UnitRole = Qt::UserRole + 1,
+        UnitPriceRole,
+        QuantityRole,
+        LineTotalRole,
+        ProcessNoteRole,
+        InstructionRole,
+        AdditionsNoteRole,
+    };
+
+    explicit TicketListModel(OpenTicket &ticket, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    void insertLine(int row);
+    void replaceLine(int row);
+    void removeLine(int row);
+    void reload();
+
+    OpenTicket &m_ticket;
+    // The ticket announces a change after making it, so the row count the views know is kept here.
+    int m_rows = 0;
+};
