@@ -1,0 +1,41 @@
+#include "MenuProduct.h"
+
+namespace {
+
+QDateTime startOfDay(const QDate &day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+} // namespace
+
+bool MenuProduct::sellsSize(int size) const
+{
+    return size >= 0 && size < 3 && price[static_cast<size_t>(size)].has_value();
+}
+
+bool MenuProduct::highlightedOn(const QDate &today) const
+{
+    if (!promotionStart.isValid() || !promotionEnd.isValid())
+        return false;
+    const QDateTime day = startOfDay(today);
+    return day >= promotionStart && day <= promotionEnd;
+}
+
+std::optional<Money> MenuProduct::cupPrice(int size, const QDate &registerDate) const
+{
+    if (size < 0 || size >= 3)
+        return std::nullopt;
+    const auto i = static_cast<size_t>(size);
+    if (promotionType != QStringLiteral("11"))
+        return price[i];
+    const QDateTime day = startOfDay(registerDate);
+    // A missing start counts as the zero date (open start); a missing end closes the window.
+    if (promotionStart.isValid() && day < promotionStart)
+        return price[i];
+    if (!promotionEnd.isValid() || day > promotionEnd)
+        return price[i];
+    if (!promotionPrice[i].isZero())
+        return promotionPrice[i];
+    return price[i];
+}
