@@ -1,0 +1,51 @@
+#include "PasswordChange.h"
+
+#include "store/SqlStatement.h"
+
+namespace PasswordChange {
+
+namespace {
+// Never null: an empty password is stored as empty text, not as NULL.
+QString trimmedText(const QString &entry)
+{
+    const QString text = entry.trimmed();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+Outcome change(const QSqlDatabase &db, const QString &userId, const QString &oldPassword,
+               const QString &newPassword, const QString &repeated)
+{
+    const QString fresh = trimmedText(newPassword);
+    if (fresh != repeated.trimmed())
+        return Outcome::Mismatch;
+    const QString old = trimmedText(oldPassword);
+    SqlStatement found(db, QStringLiteral("select * from pos_login where useid=:useid and "
+                                          "coalesce(usepass,'')=:usepass"));
+    found.bind(QStringLiteral("useid"), userId).bind(QStringLiteral("usepass"), old).exec();
+    if (!found.next())
+        return Outcome::WrongOld;
+    SqlStatement(db, QStringLiteral("update pos_login set usepass=:新密码 where useid=:useid and "
+                                    "coalesce(usepass,'')=:usepass"))
+        .bind(QStringLiteral("新密码"), fresh)
+        .bind(QStringLiteral("useid"), userId)
+        .bind(QStringLiteral("usepass"), old)
+        .exec();
+    return Outcome::Changed;
+}
+
+Prompter::Message message(Outcome outcome)
+{
+    const QString notice = QStringLiteral("提示");
+    switch (outcome) {
+    case Outcome::Changed:
+        return {QStringLiteral("密码修改成功!"), notice, Prompter::Icon::None};
+    case Outcome::Mismatch:
+        return {QStringLiteral("两次输入的密码不一致,请重新输入"), notice, Prompter::Icon::None};
+    case Outcome::WrongOld:
+        return {QStringLiteral("原密码不对,请重新输入!"), notice, Prompter::Icon::None};
+    }
+    return {};
+}
+
+} // namespace PasswordChange
