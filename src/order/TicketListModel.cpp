@@ -18,9 +18,12 @@ int TicketListModel::rowCount(const QModelIndex &parent) const
 
 QVariant TicketListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_ticket.size())
+    if (!index.isValid() || index.row() >= m_rows)
         return {};
-    const TicketLine &line = m_ticket.line(index.row());
+    const int row = ticketRow(index.row());
+    if (row < 0 || row >= m_ticket.size())
+        return {};
+    const TicketLine &line = m_ticket.line(row);
     switch (role) {
     case NameRole:
         return line.name;
@@ -45,7 +48,10 @@ QVariant TicketListModel::data(const QModelIndex &index, int role) const
 
 void TicketListModel::insertLine(int row)
 {
+    m_pending = Pending::Insert;
+    m_pendingRow = row;
     beginInsertRows(QModelIndex(), row, row);
+    m_pending = Pending::None;
     ++m_rows;
     endInsertRows();
 }
@@ -58,7 +64,10 @@ void TicketListModel::replaceLine(int row)
 
 void TicketListModel::removeLine(int row)
 {
+    m_pending = Pending::Remove;
+    m_pendingRow = row;
     beginRemoveRows(QModelIndex(), row, row);
+    m_pending = Pending::None;
     --m_rows;
     endRemoveRows();
 }
@@ -68,4 +77,18 @@ void TicketListModel::reload()
     beginResetModel();
     m_rows = m_ticket.size();
     endResetModel();
+}
+
+int TicketListModel::ticketRow(int row) const
+{
+    switch (m_pending) {
+    case Pending::Insert:
+        return row < m_pendingRow ? row : row + 1;
+    case Pending::Remove:
+        // The removed line itself is already gone.
+        return row < m_pendingRow ? row : (row == m_pendingRow ? -1 : row - 1);
+    case Pending::None:
+        break;
+    }
+    return row;
 }

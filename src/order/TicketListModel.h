@@ -30,8 +30,13 @@ private:
     void replaceLine(int row);
     void removeLine(int row);
     void reload();
+    int ticketRow(int row) const;
 
     OpenTicket &m_ticket;
-    // The ticket announces a change after making it, so the row count the views know is kept here.
+    // The ticket announces a change after making it, so until the views are told, rows are
+    // mapped back to what they held before: the count the views know and the change in flight.
+    enum class Pending { None, Insert, Remove };
     int m_rows = 0;
+    Pending m_pending = Pending::None;
+    int m_pendingRow = -1;
 };
