@@ -1,0 +1,24 @@
+#include "OrderKey.h"
+
+#include <QPalette>
+
+OrderKey::OrderKey(const QString &objectName, const QString &text, QWidget *parent) : QPushButton(text, parent)
+{
+    setObjectName(objectName);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+}
+
+void OrderKey::setFill(const QColor &color)
+{
+    if (color == m_fill)
+        return;
+    m_fill = color;
+    QPalette p;
+    if (color.isValid()) {
+        p = palette();
+        p.setColor(QPalette::Button, color);
+        p.setColor(QPalette::ButtonText, color.lightness() < 140 ? QColor(Qt::white) : QColor(Qt::black));
+    }
+    setPalette(p);
+}
