@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -131,6 +132,7 @@ QWidget *TicketArea::buildHeadings()
         QFont font = label->font();
         font.setBold(true);
         label->setFont(font);
+        label->setContentsMargins(TicketListDelegate::kCellPad, 0, TicketListDelegate::kCellPad, 0);
         m_headingLabels.append(label);
     }
     m_headings->installEventFilter(this);
@@ -191,9 +193,15 @@ void TicketArea::followCurrent(int row)
         selection->clear();
         return;
     }
-    const QModelIndex index = m_model->index(row);
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_view->scrollTo(index);
+    selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+    // Scrolling lays the whole list out: do it once after a run of changes, not per line.
+    if (!m_scrollPending) {
+        m_scrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scrollPending = false;
+            m_view->scrollTo(m_view->currentIndex());
+        });
+    }
 }
 
 void TicketArea::placeHeadings()

@@ -46,4 +46,5 @@ private:
     QLabel *m_lastDue = nullptr;
     QLabel *m_lastTendered = nullptr;
     QLabel *m_lastChange = nullptr;
+    bool m_scrollPending = false;
 };

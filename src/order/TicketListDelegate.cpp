@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kPad = 4;
+constexpr int kCellPad = TicketListDelegate::kCellPad;
 
 QColor maroon()
 {
@@ -18,7 +19,7 @@ QColor maroon()
 std::array<TicketListDelegate::Column, 5> TicketListDelegate::columns(int width)
 {
     // Shares in percent: the name takes what the figures leave.
-    static constexpr std::array<int, 5> shares{34, 14, 18, 12, 22};
+    static constexpr std::array<int, 5> shares{35, 13, 19, 11, 22};
     static constexpr std::array<Qt::Alignment, 5> aligns{
         Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignRight};
     const int inner = width - 2 * kPad;
@@ -60,9 +61,10 @@ void TicketListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                                    TicketListModel::LineTotalRole};
     for (size_t i = 0; i < cols.size(); ++i) {
         painter->setFont(i == 0 ? bold : option.font);
-        const QRect cell(r.left() + cols[i].left, first.top(), cols[i].width, first.height());
+        const QRect cell = QRect(r.left() + cols[i].left, first.top(), cols[i].width, first.height())
+                               .adjusted(kCellPad, 0, -kCellPad, 0);
         const QString text = painter->fontMetrics().elidedText(index.data(roles[i]).toString(), Qt::ElideRight,
-                                                               cell.width() - 2);
+                                                               cell.width());
         painter->drawText(cell, static_cast<int>(cols[i].align), text);
     }
 

@@ -11,6 +11,8 @@ class TicketListDelegate final : public QStyledItemDelegate
 public:
     static constexpr int kRowHeight = 62;
     static constexpr int kVisibleRows = 8;
+    // Space kept on each side of a column's text, so neighbouring figures never touch.
+    static constexpr int kCellPad = 3;
 
     // Where 名称, 单位, 单价, 数量 and 合计 stand across a line of the given width.
     struct Column

@@ -188,10 +188,12 @@ TEST_F(TicketAreaTest, EightLinesInViewAndTheCurrentOneScrolledTo)
     QListView *list = view();
     const QRect viewport = list->viewport()->rect();
     ticket.setCurrent(0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(viewport.contains(list->visualRect(list->model()->index(7, 0))));
     EXPECT_FALSE(viewport.intersects(list->visualRect(list->model()->index(8, 0))));
 
     ticket.setCurrent(19);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(viewport.contains(list->visualRect(list->model()->index(19, 0))));
 }
 
@@ -200,6 +202,7 @@ TEST_F(TicketAreaTest, TouchingALineSelectsIt)
     for (int i = 0; i < 12; ++i)
         ticket.append(line(QStringLiteral("奶茶%1").arg(i), "8", "1", "8"));
     ticket.setCurrent(0);
+    QCoreApplication::processEvents();
     QListView *list = view();
     const QRect target = list->visualRect(list->model()->index(3, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, target.center());
@@ -251,6 +254,7 @@ TEST_F(TicketAreaTest, SelectedLineIsMaroonOthersBlack)
     gift.additionsNote = QStringLiteral("椰果");
     ticket.append(gift);
     ticket.setCurrent(1);
+    QCoreApplication::processEvents();
 
     const QImage image = panel.grab().toImage();
     if (const QByteArray dir = qgetenv("TEALUX_SCREENSHOT_DIR"); !dir.isEmpty())
