@@ -4,7 +4,7 @@ namespace {
 
 QDateTime startOfDay(const QDate &day)
 {
-    return QDateTime(day, QTime(0, 0));
+    return QDateTime(day, QTime(0, 0), Qt::UTC);
 }
 
 } // namespace

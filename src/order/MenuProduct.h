@@ -19,8 +19,8 @@ struct MenuProduct
     std::array<std::optional<Money>, 3> price;  // 大杯量价, 中杯量价, 小杯量价; empty when the size is not sold
     std::array<Money, 3> promotionPrice;        // 大杯促销价, 中杯促销价, 小杯促销价; null reads as 0
     QString promotionType;                      // 促销类型
-    QDateTime promotionStart;                   // 促销起始日期, invalid when missing
-    QDateTime promotionEnd;                     // 促销终止日期, invalid when missing
+    QDateTime promotionStart;                   // 促销起始日期 as a plain (UTC) value, invalid when missing
+    QDateTime promotionEnd;                     // 促销终止日期 as a plain (UTC) value, invalid when missing
 
     bool sellsSize(int size) const;
     // Red button: the computer's date lies in the promotion window, both ends included.

@@ -3,6 +3,9 @@
 #include "store/SqlDates.h"
 #include "store/SqlStatement.h"
 
+#include <QSqlRecord>
+#include <iterator>
+
 namespace MenuStore {
 
 namespace {
@@ -27,19 +30,64 @@ std::optional<Money> nullableMoney(const QVariant &v)
     return Money::fromStored(v);
 }
 
-MenuProduct productOf(const SqlStatement &q)
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A stored date-time read as a plain calendar value: no time zone stands between two dates.
+// The two ISO forms the store writes are read directly, since a category may hold thousands.
+QDateTime plainDateTime(const QVariant &stored)
+{
+    const QString text = stored.toString();
+    if (text.size() == 10 || text.size() == 19) {
+        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+        const QTime time = text.size() == 19 ? QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2))
+                                             : QTime(0, 0);
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    const QDateTime local = SqlDates::toDateTime(stored);
+    return local.isValid() ? QDateTime(local.date(), local.time(), Qt::UTC) : QDateTime();
+}
+
+// Column positions of tl_012, looked up once per result rather than once per value.
+struct ProductColumns
+{
+    explicit ProductColumns(SqlStatement &q)
+    {
+        const QSqlRecord r = q.query().record();
+        const char *names[] = {"编码", "名称", "类别代码", "大杯量价", "中杯量价", "小杯量价", "大杯促销价",
+                               "中杯促销价", "小杯促销价", "促销类型", "促销起始日期", "促销终止日期"};
+        for (size_t i = 0; i < std::size(names); ++i)
+            at[i] = r.indexOf(s(names[i]));
+    }
+    int at[12];
+};
+
+MenuProduct productOf(const SqlStatement &q, const ProductColumns &c)
 {
     MenuProduct p;
-    p.code = q.value(s("编码")).toString();
-    p.name = q.value(s("名称")).toString();
-    p.categoryCode = q.value(s("类别代码")).toString();
-    p.price = {nullableMoney(q.value(s("大杯量价"))), nullableMoney(q.value(s("中杯量价"))),
-               nullableMoney(q.value(s("小杯量价")))};
-    p.promotionPrice = {Money::fromStored(q.value(s("大杯促销价"))), Money::fromStored(q.value(s("中杯促销价"))),
-                        Money::fromStored(q.value(s("小杯促销价")))};
-    p.promotionType = q.value(s("促销类型")).toString();
-    p.promotionStart = SqlDates::toDateTime(q.value(s("促销起始日期")));
-    p.promotionEnd = SqlDates::toDateTime(q.value(s("促销终止日期")));
+    p.code = q.value(c.at[0]).toString();
+    p.name = q.value(c.at[1]).toString();
+    p.categoryCode = q.value(c.at[2]).toString();
+    p.price = {nullableMoney(q.value(c.at[3])), nullableMoney(q.value(c.at[4])), nullableMoney(q.value(c.at[5]))};
+    p.promotionPrice = {Money::fromStored(q.value(c.at[6])), Money::fromStored(q.value(c.at[7])),
+                        Money::fromStored(q.value(c.at[8]))};
+    p.promotionType = q.value(c.at[9]).toString();
+    const QVariant start = q.value(c.at[10]);
+    const QVariant end = q.value(c.at[11]);
+    if (!start.isNull())
+        p.promotionStart = plainDateTime(start);
+    if (!end.isNull())
+        p.promotionEnd = plainDateTime(end);
     return p;
 }
 
@@ -84,9 +132,11 @@ std::vector<MenuProduct> loadProducts(const QSqlDatabase &db, const QString &cat
 {
     SqlStatement q(db, s("select * from tl_012 where 类别代码=:类别代码 order by 编码"));
     q.bind(s("类别代码"), categoryCode).exec();
+    const ProductColumns columns(q);
     std::vector<MenuProduct> out;
+    out.reserve(64);
     while (q.next())
-        out.push_back(productOf(q));
+        out.push_back(productOf(q, columns));
     return out;
 }
 
@@ -94,9 +144,10 @@ std::optional<MenuProduct> loadProduct(const QSqlDatabase &db, const QString &co
 {
     SqlStatement q(db, s("select * from tl_012 where 编码=:编码 limit 1"));
     q.bind(s("编码"), code).exec();
+    const ProductColumns columns(q);
     if (!q.next())
         return std::nullopt;
-    return productOf(q);
+    return productOf(q, columns);
 }
 
 Money cupCost(const QSqlDatabase &db, const QString &code, const QString &processState, int size)

@@ -18,7 +18,7 @@ void OrderKey::setFill(const QColor &color)
     if (color.isValid()) {
         p = palette();
         p.setColor(QPalette::Button, color);
-        p.setColor(QPalette::ButtonText, color.lightness() < 140 ? QColor(Qt::white) : QColor(Qt::black));
+        p.setColor(QPalette::ButtonText, qGray(color.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black));
     }
     setPalette(p);
 }

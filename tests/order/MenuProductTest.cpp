@@ -11,9 +11,9 @@ MenuProduct promoted(QDate start, QDate end)
     p.promotionPrice = {Money::fromInt(9), Money(), Money()};
     p.promotionType = QStringLiteral("11");
     if (start.isValid())
-        p.promotionStart = QDateTime(start, QTime(0, 0));
+        p.promotionStart = QDateTime(start, QTime(0, 0), Qt::UTC);
     if (end.isValid())
-        p.promotionEnd = QDateTime(end, QTime(0, 0));
+        p.promotionEnd = QDateTime(end, QTime(0, 0), Qt::UTC);
     return p;
 }
 

@@ -295,3 +295,20 @@ TEST_F(OrderFixture, StoreErrorsAreShownAndWriteNothing)
     EXPECT_EQ(entry.categories().size(), before) << "the menu shown stays";
     EXPECT_TRUE(prompter.texts().at(1).startsWith(s("读取菜单失败!\r\n")));
 }
+
+TEST_F(OrderFixture, StoredPromotionDatesAreComparedWithTheirTime)
+{
+    // Starts at ten in the morning of the 12th: that day at midnight is before it.
+    data.exec(s("update tl_012 set 促销起始日期='2026-12-12 10:00:00',促销终止日期='2026-12-13' where 编码='0101001'"));
+    data.exec(s("update tl_012 set 促销起始日期='2026-12-01',促销终止日期=null where 编码='0101002'"));
+    openCategory(s("01"));
+    const MenuProduct &first = entry.products().at(0);
+    ASSERT_EQ(first.code, s("0101001"));
+    EXPECT_FALSE(first.highlightedOn(QDate(2026, 12, 12)));
+    EXPECT_TRUE(first.highlightedOn(QDate(2026, 12, 13)));
+    EXPECT_EQ(first.cupPrice(MenuProduct::Large, QDate(2026, 12, 12)), m("12"));
+    EXPECT_EQ(first.cupPrice(MenuProduct::Large, QDate(2026, 12, 13)), m("10"));
+    const MenuProduct &second = entry.products().at(1);
+    EXPECT_FALSE(second.promotionEnd.isValid());
+    EXPECT_FALSE(second.highlightedOn(QDate(2026, 12, 12)));
+}
