@@ -7,7 +7,6 @@
 
 namespace {
 
-const QColor kPressed(0xd3, 0x2f, 0x2f);
 constexpr int kLeft = 8;
 constexpr int kGap = 4;
 
@@ -123,7 +122,7 @@ void OptionsPanelView::refreshPressed()
     const OptionsPanel &panel = m_entry.panel();
     for (const Family &f : m_families)
         for (int i = 0; i < static_cast<int>(f.keys.size()); ++i)
-            f.keys[static_cast<size_t>(i)]->setFill(panel.isPressed(f.group, i) ? kPressed : QColor());
+            f.keys[static_cast<size_t>(i)]->setDownState(panel.isPressed(f.group, i));
 }
 
 void OptionsPanelView::finish(bool written)

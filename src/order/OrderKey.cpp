@@ -2,11 +2,9 @@
 
 #include <QPalette>
 
-OrderKey::OrderKey(const QString &objectName, const QString &text, QWidget *parent) : QPushButton(text, parent)
+OrderKey::OrderKey(const QString &objectName, const QString &text, QWidget *parent)
+    : TouchButton(objectName, text, parent)
 {
-    setObjectName(objectName);
-    setFocusPolicy(Qt::NoFocus);
-    setAutoDefault(false);
 }
 
 void OrderKey::setFill(const QColor &color)

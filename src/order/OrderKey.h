@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QPushButton>
+#include "ui/TouchButton.h"
 
-// A touch key of the order screens: never takes the focus, filled with a colour of its own.
-class OrderKey final : public QPushButton
+#include <QColor>
+
+// A touch key of the order screens that also carries a fill colour of its own (yellow category
+// keys, light-blue or red product keys). Pressed option keys use the touch key's down state.
+class OrderKey final : public TouchButton
 {
     Q_OBJECT
 public:

@@ -120,9 +120,9 @@ TEST_F(OrderScreenTest, OneOrderByTouch)
     expectAreas(false, false, false);
     click("blsp2");
     click("jlsp5"); // 红豆
-    EXPECT_EQ(find<OrderKey>("jlsp5")->fill(), QColor(0xd3, 0x2f, 0x2f));
-    EXPECT_EQ(find<OrderKey>("blsp2")->fill(), QColor(0xd3, 0x2f, 0x2f));
-    EXPECT_FALSE(find<OrderKey>("blsp1")->fill().isValid());
+    EXPECT_TRUE(find<OrderKey>("jlsp5")->isDownState());
+    EXPECT_TRUE(find<OrderKey>("blsp2")->isDownState());
+    EXPECT_FALSE(find<OrderKey>("blsp1")->isDownState());
     click("LbSpeedButton1");
     EXPECT_FALSE(options->isVisible());
     expectAreas(true, true, true);
@@ -131,7 +131,7 @@ TEST_F(OrderScreenTest, OneOrderByTouch)
     EXPECT_EQ(ticket.line(0).profit, m("6.5"));
 
     click("slsp1");
-    EXPECT_FALSE(find<OrderKey>("jlsp5")->fill().isValid()) << "additions released for a new line";
+    EXPECT_FALSE(find<OrderKey>("jlsp5")->isDownState()) << "additions released for a new line";
     click("blsp2");
     click("zssp1"); // 买二送一
     ASSERT_EQ(ticket.size(), 3);
@@ -152,7 +152,7 @@ TEST_F(OrderScreenTest, OneOrderByTouch)
     click("LbSpeedButton42"); // 修改, then cancel: unchanged
     EXPECT_TRUE(options->isVisible());
     EXPECT_FALSE(find<QWidget>("Panel21")->isVisible());
-    EXPECT_EQ(find<OrderKey>("jlsp5")->fill(), QColor(0xd3, 0x2f, 0x2f));
+    EXPECT_TRUE(find<OrderKey>("jlsp5")->isDownState());
     click("LbSpeedButton2");
     EXPECT_EQ(ticket.line(0).quantity, m("5"));
     expectAreas(true, true, true);
