@@ -184,6 +184,12 @@ int main(int argc, char **argv)
                         discountKey->click();
                         click("dzsp3");
                     })});
+    // A whole-ticket discount touches every line by its nature: shown per line of the ticket.
+    const int lines = ticket.size();
+    rows.push_back({"whole-ticket discount, per line", median(21, [&] {
+                        discountKey->click();
+                        click("dzsp2");
+                    }) / lines});
 
     std::printf("order entry touch handlers, median time as a ratio to filling one page of 25 buttons\n");
     std::printf("(baseline %.1f us; %d categories, %d drinks, the largest category %d)\n", base, kCategories,
