@@ -31,7 +31,7 @@ void OptionsPanelView::build()
     big.setBold(true);
     m_title->setFont(big);
 
-    // The spec'd key widths are narrowed to fit five across the 713-pixel order area.
+    // Keys narrower than 150 pixels, so that five fit across the 713-pixel order area.
     addFamily(G::Cup, "blsp", OptionLists::kCups, 40, 1, {150, 40});
     addFamily(G::Ice, "bbsp", OptionLists::kIce, 88, 2, {136, 33});
     addFamily(G::Temperature, "jwsp", OptionLists::kTemperatures, 162, 2, {136, 33});
