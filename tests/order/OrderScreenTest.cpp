@@ -186,3 +186,37 @@ TEST_F(OrderScreenTest, PromotedProductIsRed)
     EXPECT_EQ(find<OrderKey>("slsp1")->fill(), QColor(255, 0, 0));
     EXPECT_EQ(find<OrderKey>("slsp2")->fill(), QColor(212, 228, 252));
 }
+
+TEST_F(OrderScreenTest, ChangeKeyRewritesTheSelectedLine)
+{
+    OpenTicket &ticket = state.openTicket();
+    click("LbSpeedButton39");
+    click("dlsp1");
+    click("slsp2"); // 红豆奶茶, large 13
+    click("LbSpeedButton1");
+    click("slsp1");
+    click("LbSpeedButton1");
+    ASSERT_EQ(ticket.size(), 2);
+    ticket.setCurrent(0);
+    click("LbSpeedButton29");
+    click("SpeedButton51"); // "10"
+    ASSERT_EQ(ticket.line(0).quantity, m("11"));
+
+    click("LbSpeedButton42");
+    expectAreas(false, false, false);
+    EXPECT_EQ(find<QWidget>("Label1")->property("text").toString(), s("红豆奶茶"));
+    click("blsp3");
+    click("jwsp3"); // 热饮
+    click("LbSpeedButton1");
+    expectAreas(true, true, true);
+    ASSERT_EQ(ticket.size(), 2);
+    const TicketLine &line = ticket.line(0);
+    EXPECT_EQ(line.code, s("0101002"));
+    EXPECT_EQ(line.unit, s("小杯"));
+    EXPECT_EQ(line.quantity, m("1"));
+    EXPECT_EQ(line.amount, m("9"));
+    EXPECT_EQ(line.temperature, s("热饮"));
+    EXPECT_EQ(line.processState, s("热加工"));
+    EXPECT_EQ(line.cost, m("3.2")) << "the hot small-cup cost of the demo menu";
+    EXPECT_EQ(ticket.line(1).code, s("0101001"));
+}
