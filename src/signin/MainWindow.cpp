@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
@@ -17,6 +18,21 @@
 namespace {
 constexpr int toolbarHeight = 57;
 constexpr int ticketAreaWidth = 311;
+
+// The panels keep their widths; a longer text gets a smaller font instead of being cut.
+void fitText(QLabel *panel, const QString &text)
+{
+    QFont font = panel->font();
+    const int room = panel->width() - 2 * panel->frameWidth() - 2;
+    for (int size = 11; size >= 8; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    panel->setFont(font);
+    panel->setText(text);
+    panel->setToolTip(text);
+}
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_state(new RegisterState(this))
@@ -113,6 +129,7 @@ void MainWindow::buildStatusBar()
         panel->setFixedWidth(width);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Sunken);
+        panel->setMargin(0);
         QFont font = panel->font();
         font.setPixelSize(11);
         panel->setFont(font);
@@ -166,10 +183,8 @@ void MainWindow::requestSignIn()
 
 void MainWindow::showLogin()
 {
-    m_panels[1]->setText(QStringLiteral("用户:") + m_state->userName());
-    m_panels[2]->setText(m_state->userId());
-    m_panels[3]->setText(SignIn::loginTimeText(m_state->loginTime()));
-    m_panels[6]->setText(m_state->shift());
-    for (int i : {1, 2, 3, 6})
-        m_panels[i]->setToolTip(m_panels[i]->text());
+    fitText(m_panels[1], QStringLiteral("用户:") + m_state->userName());
+    fitText(m_panels[2], m_state->userId());
+    fitText(m_panels[3], SignIn::loginTimeText(m_state->loginTime()));
+    fitText(m_panels[6], m_state->shift());
 }

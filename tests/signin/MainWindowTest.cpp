@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,14 @@ TEST_F(SignInFlow, Screenshot)
     const QString path = QDir(dir).filePath(QStringLiteral("main-screen.png"));
     ASSERT_TRUE(shot.save(path));
     EXPECT_TRUE(QImage(path).size() == shot.size());
+
+    // The two overlay groups, for a look at their pages.
+    main.toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    EXPECT_TRUE(main.grab().save(QDir(dir).filePath(QStringLiteral("settings-group.png"))));
+    main.findChild<QAbstractButton *>(QStringLiteral("SpeedButton40"))->click();
+    main.toolButton(QStringLiteral("LbSpeedButton37"))->click();
+    main.findChild<QTabWidget *>(QStringLiteral("PageControl3"))->setCurrentIndex(1);
+    EXPECT_TRUE(main.grab().save(QDir(dir).filePath(QStringLiteral("cashier-group.png"))));
 }
 
 } // namespace
