@@ -58,6 +58,8 @@ TEST_F(LoginDialogTest, FieldsAndKeyboardAsLaidOut)
     for (QPushButton *key : dialog.findChildren<QPushButton *>())
         if (key->objectName().startsWith(QStringLiteral("key")))
             EXPECT_EQ(key->focusPolicy(), Qt::NoFocus) << key->objectName().toStdString();
+    if (qEnvironmentVariableIsSet("TEALUX_SCREENSHOT_DIR"))
+        EXPECT_TRUE(dialog.grab().save(qEnvironmentVariable("TEALUX_SCREENSHOT_DIR") + QStringLiteral("/login.png")));
 }
 
 TEST_F(LoginDialogTest, KeyboardTypesIntoTheFocusedFieldAndEnterMovesOn)
