@@ -6,6 +6,7 @@
 #include "store/Clock.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QGroupBox>
 
 namespace {
@@ -139,6 +140,10 @@ void OrderScreen::buildLineKeys()
     for (const Key &k : keys) {
         auto *key = new OrderKey(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), panel);
         key->setGeometry(x, 0, 136, 72);
+        QFont font = key->font();
+        font.setPixelSize(24); // "+" and "-" must read at arm's length
+        font.setBold(true);
+        key->setFont(font);
         x += 136 + 8;
         const QByteArray name(k.name);
         if (name == "LbSpeedButton27")

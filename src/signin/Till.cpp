@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "SignIn.h"
 #include "app/DataModule.h"
+#include "order/OrderScreen.h"
+#include "order/TicketArea.h"
 
 #include <QDialog>
 
@@ -13,6 +15,12 @@ Till::Till(const QString &programDir)
     m_data = std::make_unique<DataModule>(programDir);
     m_login = new LoginDialog(DataModule::localName());
     m_main->setConnection(DataModule::localName());
+    MainWindow &w = *m_main;
+    m_ticket = new TicketArea(w.state(), w.ticketArea());
+    m_order = new OrderScreen(
+        w.state(), [] { return QSqlDatabase::database(DataModule::localName(), false); }, w.toolbar(),
+        w.toolButton(QStringLiteral("LbSpeedButton39")), w.toolButton(QStringLiteral("LbSpeedButton38")),
+        w.ticketArea(), w.orderArea(), w.overlayHost());
     connect(m_main.get(), &MainWindow::signInRequested, this, &Till::signIn);
 }
 
