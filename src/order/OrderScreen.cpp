@@ -72,7 +72,6 @@ OrderScreen::OrderScreen(RegisterState &state, std::function<QSqlDatabase()> db,
     buildGrids();
     buildLineKeys();
     m_options = new OptionsPanelView(*m_entry, overlayHost);
-    m_options->setGeometry(overOrderArea({713, 688}));
     connect(m_options, &OptionsPanelView::closed, this, &OrderScreen::optionsClosed);
     buildQuantityPanel();
     buildDiscountPanel();
@@ -166,8 +165,7 @@ void OrderScreen::buildQuantityPanel()
     m_quantityPanel = new QGroupBox(m_overlayHost);
     m_quantityPanel->setObjectName(QStringLiteral("GroupBox5"));
     m_quantityPanel->setAutoFillBackground(true);
-    const QRect area = overOrderArea({360, 200});
-    m_quantityPanel->setGeometry(area.x(), area.y() + 200, area.width(), area.height());
+    m_quantityPanel->resize(360, 200);
     const int numbers[] = {10, 6, 5, 4, 3};
     for (int i = 0; i < 5; ++i) {
         auto *key = new OrderKey(QStringLiteral("SpeedButton%1").arg(51 + i), QString::number(numbers[i]),
@@ -190,8 +188,7 @@ void OrderScreen::buildDiscountPanel()
     m_discountPanel = new QGroupBox(m_overlayHost);
     m_discountPanel->setObjectName(QStringLiteral("GroupBox9"));
     m_discountPanel->setAutoFillBackground(true);
-    const QRect area = overOrderArea({384, 320});
-    m_discountPanel->setGeometry(area.x(), area.y() + 100, area.width(), area.height());
+    m_discountPanel->resize(384, 320);
     for (int k = 1; k <= 10; ++k) {
         auto *key = new OrderKey(QStringLiteral("dzsp%1").arg(k), QString(), m_discountPanel);
         key->setGeometry(10 + ((k - 1) / 5) * (177 + 10), 16 + ((k - 1) % 5) * 45, 177, 41);
@@ -239,8 +236,17 @@ void OrderScreen::fillProducts()
     });
 }
 
+// Overlays are placed when they open: only then has the window laid out the order area.
+void OrderScreen::placeOver(QWidget *overlay, int top) const
+{
+    const QRect area = overOrderArea(overlay->size());
+    overlay->move(area.x(), area.y() + top);
+}
+
 void OrderScreen::openOptions(bool newLine)
 {
+    m_options->resize(713, 688);
+    placeOver(m_options, 0);
     m_options->open(newLine);
     m_toolbar->setEnabled(false);
     m_ticketArea->setEnabled(false);
@@ -258,6 +264,7 @@ void OrderScreen::openQuantityPanel()
 {
     if (!m_entry->hasLines())
         return;
+    placeOver(m_quantityPanel, 200);
     m_quantityPanel->show();
     m_quantityPanel->raise();
     m_ticketArea->setEnabled(false);
@@ -280,6 +287,7 @@ void OrderScreen::openDiscounts()
         m_discountKeys[k]->setText(k < discounts.size() ? discounts[k].name : QString());
         m_discountKeys[k]->setVisible(k < discounts.size());
     }
+    placeOver(m_discountPanel, 100);
     m_discountPanel->show();
     m_discountPanel->raise();
     m_toolbar->setEnabled(false);

@@ -32,6 +32,7 @@ private:
     void buildQuantityPanel();
     void buildDiscountPanel();
     QRect overOrderArea(QSize size) const;
+    void placeOver(QWidget *overlay, int top) const;
 
     void takeOrder();
     void fillCategories();

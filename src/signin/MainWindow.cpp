@@ -73,7 +73,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_state(new Regis
     buildStatusBar();
 
     m_settings = new SettingsGroup(*m_state, m_host);
-    m_settings->setGeometry(ticketAreaWidth + 20, toolbarHeight + 20, 640, 520);
+    // Covers the whole order area, whose keys stay disabled underneath while it is open.
+    m_settings->setGeometry(ticketAreaWidth + 2, toolbarHeight + 2, 1024 - ticketAreaWidth - 2, 560);
     connect(m_settings, &SettingsGroup::openChanged, this, [this](bool open) {
         m_toolbar->setEnabled(!open);
         m_orderArea->setEnabled(!open);

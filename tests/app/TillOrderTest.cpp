@@ -43,7 +43,28 @@ protected:
         ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // An overlay lies over the order area, whatever the window's layout did after it was built.
+    void expectOverOrderArea(const char *overlay)
+    {
+        QWidget *w = find<QWidget>(overlay);
+        ASSERT_TRUE(w && w->isVisible()) << overlay;
+        QWidget *area = window().orderArea();
+        const QRect areaRect(area->mapTo(&window(), QPoint(0, 0)), area->size());
+        const QRect rect(w->mapTo(&window(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(areaRect.contains(rect.topLeft())) << overlay << " starts outside the order area";
+    }
     QString text(const char *label) { return find<QLabel>(label)->text(); }
+    // Pictures for the README, when TEALUX_SCREENSHOT_DIR names where.
+    void saveScreen(const char *name)
+    {
+        const QString dir = qEnvironmentVariable("TEALUX_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        window().setWindowState(Qt::WindowNoState);
+        window().resize(1024, 768);
+        QTest::qWait(20);
+        EXPECT_TRUE(window().grab().save(QDir(dir).filePath(QString::fromLatin1(name))));
+    }
 
     TillFixture fixture;
 };
@@ -67,9 +88,11 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
     touch("LbSpeedButton32");
     touch("dlsp1"); // 奶茶
     touch("slsp2"); // 红豆奶茶: medium 11.00
+    expectOverOrderArea("GroupBox2");
     touch("blsp2");
     touch("jlsp1"); // 珍珠 +1.00
     touch("jtsp3"); // 半糖
+    saveScreen("options-panel.png");
     touch("LbSpeedButton1");
     EXPECT_EQ(text("zjelab"), s("12.00"));
 
@@ -81,8 +104,10 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
     ticket.setCurrent(0);
     touch("LbSpeedButton27"); // "+": 2 cups
     touch("LbSpeedButton29"); // QTY
+    expectOverOrderArea("GroupBox5");
     touch("SpeedButton55");   // "3": 5 cups
     touch("LbSpeedButton38"); // 打折
+    expectOverOrderArea("GroupBox9");
     touch("dzsp3");           // 八折 on the selected line: 12.00 × 0.8 = 9.60 a cup
 
     // Before discounts: 5 × 12.00 + 11.00 + 0.00; receivable: 5 × 9.60 + 11.00.
@@ -93,11 +118,5 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
     EXPECT_EQ(ticket.line(0).processNote, s("半糖/正常冰"));
     EXPECT_TRUE(fixture.prompter.messages().isEmpty());
 
-    // The picture of the main screen in the README.
-    if (const QString dir = qEnvironmentVariable("TEALUX_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        window().setWindowState(Qt::WindowNoState);
-        window().resize(1024, 768);
-        QTest::qWait(20);
-        EXPECT_TRUE(window().grab().save(QDir(dir).filePath(QStringLiteral("order-screen.png"))));
-    }
+    saveScreen("order-screen.png");
 }
