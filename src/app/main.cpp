@@ -3,14 +3,14 @@
 #include "signin/Till.h"
 #include "ui/AppStyle.h"
 #include "ui/QtPrompter.h"
+#include "ui/TillApplication.h"
 
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
     if (!SingleInstance::acquire())
         return 0; // another copy is running: end at once, silently
-    QApplication app(argc, argv);
+    TillApplication app(argc, argv);
     AppStyle::apply(app);
     QtPrompter prompter;
     Prompter::setInstance(&prompter);

@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "SignIn.h"
 #include "app/DataModule.h"
+#include "store/Prompter.h"
+#include "store/SqlStatement.h"
 #include "order/OrderScreen.h"
 #include "order/TicketArea.h"
 
@@ -49,8 +51,15 @@ void Till::signIn()
         return m_login->entry();
     };
     const auto dismiss = [this] { delete m_login.data(); };
-    if (SignIn::run(m_data->pos(), m_main->state(), ask, dismiss) == SignIn::Result::EndProgram)
+    try {
+        if (SignIn::run(m_data->pos(), m_main->state(), ask, dismiss) == SignIn::Result::EndProgram)
+            m_main->endProgram();
+    } catch (const DbError &error) {
+        // Without a checked sign-in nobody may work: say why and end.
+        Prompter::show(QStringLiteral("登录时读取数据库失败,程序退出!\r\n") + error.text(), QStringLiteral("提示"),
+                       Prompter::Icon::Information);
         m_main->endProgram();
+    }
 }
 
 LoginDialog *Till::loginDialog() const

@@ -120,3 +120,16 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
 
     saveScreen("order-screen.png");
 }
+
+// A settings record the till cannot write at login: the cashier is told, and nobody works unchecked.
+TEST(TillSignIn, ADatabaseErrorAtLoginEndsTheProgramWithItsText)
+{
+    TillFixture fixture;
+    fixture.file.exec(QStringLiteral("alter table tl_lsb rename column 收银机代码 to 旧代码"));
+    fixture.file.release();
+    Till &till = fixture.start(testCashier());
+    EXPECT_TRUE(till.mainWindow().programEnded());
+    ASSERT_EQ(fixture.prompter.messages().size(), 1);
+    EXPECT_TRUE(fixture.prompter.messages().first().text.startsWith(QStringLiteral("登录时读取数据库失败,程序退出!\r\n")));
+    EXPECT_TRUE(fixture.prompter.messages().first().text.contains(QStringLiteral("收银机代码")));
+}

@@ -1,12 +1,12 @@
 #include "ui/AppStyle.h"
+#include "ui/TillApplication.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
-// One QApplication for the whole test binary, styled as the till is.
+// One application object for the whole test binary, the till's own, styled as the till is.
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TillApplication app(argc, argv);
     AppStyle::apply(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
