@@ -86,7 +86,7 @@ TEST_F(CashierGroupTest, PasswordChangeOutcomes)
     open();
     field<QTabWidget>("PageControl3")->setCurrentIndex(1);
     fixture.window().activateWindow();
-    QTest::qWaitForWindowActive(&fixture.window(), 1000);
+    (void)QTest::qWaitForWindowActive(&fixture.window(), 1000);
 
     enter(QStringLiteral("123"), QStringLiteral("abc"), QStringLiteral("abC"));
     EXPECT_EQ(fixture.prompter.texts().last(), QStringLiteral("两次输入的密码不一致,请重新输入"));
@@ -127,7 +127,7 @@ TEST_F(CashierGroupTest, PageKeyboardTypesAndTabMovesOn)
     open();
     field<QTabWidget>("PageControl3")->setCurrentIndex(1);
     fixture.window().activateWindow();
-    QTest::qWaitForWindowActive(&fixture.window(), 1000);
+    (void)QTest::qWaitForWindowActive(&fixture.window(), 1000);
     field<QLineEdit>("oldpas1")->setFocus();
     auto *keyboard = field<QGroupBox>("GroupBox7");
     for (const char *key : {"key1", "key2", "key3", "keyTab", "keyO", "keyK", "keyTab", "keyO", "keyK"}) {

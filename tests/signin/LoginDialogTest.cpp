@@ -21,7 +21,7 @@ protected:
     {
         dialog.show();
         dialog.activateWindow();
-        QTest::qWaitForWindowActive(&dialog, 2000);
+        (void)QTest::qWaitForWindowActive(&dialog, 2000);
     }
 
     QString connectionName() { return file.db().connectionName(); }
@@ -55,11 +55,14 @@ TEST_F(LoginDialogTest, FieldsAndKeyboardAsLaidOut)
     const QString hint = field<QLabel>("hintLabel")->text();
     EXPECT_TRUE(hint.contains(QStringLiteral("101")) && hint.contains(QStringLiteral("123")));
     EXPECT_TRUE(hint.contains(QStringLiteral("单机版")));
-    for (QPushButton *key : dialog.findChildren<QPushButton *>())
-        if (key->objectName().startsWith(QStringLiteral("key")))
+    for (QPushButton *key : dialog.findChildren<QPushButton *>()) {
+        if (key->objectName().startsWith(QStringLiteral("key"))) {
             EXPECT_EQ(key->focusPolicy(), Qt::NoFocus) << key->objectName().toStdString();
-    if (qEnvironmentVariableIsSet("TEALUX_SCREENSHOT_DIR"))
+        }
+    }
+    if (qEnvironmentVariableIsSet("TEALUX_SCREENSHOT_DIR")) {
         EXPECT_TRUE(dialog.grab().save(qEnvironmentVariable("TEALUX_SCREENSHOT_DIR") + QStringLiteral("/login.png")));
+    }
 }
 
 TEST_F(LoginDialogTest, KeyboardTypesIntoTheFocusedFieldAndEnterMovesOn)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <gtest/gtest.h>
 
 LoginScript::LoginScript(Till &till, QList<Step> steps) : m_till(till), m_steps(std::move(steps))
 {
@@ -31,7 +32,7 @@ void LoginScript::poll()
     ++m_answered;
     const Step step = m_steps.takeFirst();
     dialog->activateWindow();
-    QTest::qWaitForWindowActive(dialog, 1000);
+    (void)QTest::qWaitForWindowActive(dialog, 1000);
     if (step.cancel) {
         dialog->findChild<QPushButton *>(QStringLiteral("LbButton2"))->click();
         m_handlingShowing = false;
@@ -72,7 +73,8 @@ Till &TillFixture::start(const QList<LoginScript::Step> &steps, int *answered)
     LoginScript script(*m_till, steps);
     m_till->show();
     MainWindow &main = m_till->mainWindow();
-    QTest::qWaitFor([&] { return main.programEnded() || !main.state().userId().isEmpty(); }, 10000);
+    if (!QTest::qWaitFor([&] { return main.programEnded() || !main.state().userId().isEmpty(); }, 10000))
+        ADD_FAILURE() << "the sign-in neither succeeded nor ended the program";
     QTest::qWait(20); // let the last showing's timers settle
     if (answered)
         *answered = script.answered();

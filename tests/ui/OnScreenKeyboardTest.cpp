@@ -23,7 +23,7 @@ protected:
         layout->addWidget(keyboard);
         window.show();
         window.activateWindow();
-        QTest::qWaitForWindowActive(&window, 2000);
+        (void)QTest::qWaitForWindowActive(&window, 2000);
         first->setFocus();
     }
     void touch(const QString &caption)
