@@ -30,34 +30,6 @@ std::optional<Money> nullableMoney(const QVariant &v)
     return Money::fromStored(v);
 }
 
-int digits(const QString &text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// A stored date-time read as a plain calendar value: no time zone stands between two dates.
-// The two ISO forms the store writes are read directly, since a category may hold thousands.
-QDateTime plainDateTime(const QVariant &stored)
-{
-    const QString text = stored.toString();
-    if (text.size() == 10 || text.size() == 19) {
-        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-        const QTime time = text.size() == 19 ? QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2))
-                                             : QTime(0, 0);
-        if (date.isValid() && time.isValid())
-            return QDateTime(date, time, Qt::UTC);
-    }
-    const QDateTime local = SqlDates::toDateTime(stored);
-    return local.isValid() ? QDateTime(local.date(), local.time(), Qt::UTC) : QDateTime();
-}
-
 // Column positions of tl_012, looked up once per result rather than once per value.
 struct ProductColumns
 {
@@ -85,9 +57,9 @@ MenuProduct productOf(const SqlStatement &q, const ProductColumns &c)
     const QVariant start = q.value(c.at[10]);
     const QVariant end = q.value(c.at[11]);
     if (!start.isNull())
-        p.promotionStart = plainDateTime(start);
+        p.promotionStart = SqlDates::toDateTime(start);
     if (!end.isNull())
-        p.promotionEnd = plainDateTime(end);
+        p.promotionEnd = SqlDates::toDateTime(end);
     return p;
 }
 

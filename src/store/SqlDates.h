@@ -10,7 +10,8 @@ namespace SqlDates {
 
 QString dateText(const QDate &date);              // "yyyy-MM-dd"
 QString dateTimeText(const QDateTime &moment);    // "yyyy-MM-dd HH:mm:ss"
-// Reads either form back; NULL or bad text gives an invalid value.
+// Reads either form back as a plain calendar value (no time zone stands between two stored
+// dates); NULL or bad text gives an invalid value. Compare it with the clock by date() and time().
 QDateTime toDateTime(const QVariant &stored);
 QDate toDate(const QVariant &stored);
 
