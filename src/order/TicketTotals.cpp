@@ -39,9 +39,5 @@ QString TicketTotals::receivableText() const
 
 QString TicketTotals::cupsText() const
 {
-    // Whole cups, halves away from zero, as a "0" format shows them.
-    const std::int64_t units = m_cups.units();
-    const std::int64_t magnitude = (units < 0 ? -units : units) + Money::kScale / 2;
-    const std::int64_t whole = magnitude / Money::kScale;
-    return QString::number(units < 0 && whole != 0 ? -whole : whole);
+    return m_cups.toString0();
 }

@@ -134,6 +134,11 @@ QString Money::toString2() const
     return formatUnits(roundedTo2HalfAway().m_units, 2);
 }
 
+QString Money::toString0() const
+{
+    return formatUnits(divideHalfAway(m_units, kScale) * kScale, 0);
+}
+
 QString Money::toString4() const
 {
     return formatUnits(m_units, 4);

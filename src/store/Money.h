@@ -47,6 +47,8 @@ public:
 
     // "0.00": two decimals, halves away from zero.
     QString toString2() const;
+    // "0": a whole number, halves away from zero (cup counts).
+    QString toString0() const;
     // Shortest decimal text: 3, 2.5, 0.125.
     QString toShortString() const;
     // Four decimals, for crossing to another database as decimal text: "12.5000".

@@ -56,8 +56,13 @@ TEST(Money, TwoDecimalsRoundHalvesAwayFromZero)
         EXPECT_EQ(m(c.value).toString2(), QString::fromUtf8(c.shown)) << c.value;
 }
 
-TEST(Money, ShortAndFourDecimalTexts)
+TEST(Money, ShortWholeAndFourDecimalTexts)
 {
+    EXPECT_EQ(m("7").toString0(), QStringLiteral("7"));
+    EXPECT_EQ(m("2.5").toString0(), QStringLiteral("3"));
+    EXPECT_EQ(m("2.4999").toString0(), QStringLiteral("2"));
+    EXPECT_EQ(m("-0.5").toString0(), QStringLiteral("-1"));
+    EXPECT_EQ(m("-0.4").toString0(), QStringLiteral("0"));
     EXPECT_EQ(m("3").toShortString(), QStringLiteral("3"));
     EXPECT_EQ(m("2.50").toShortString(), QStringLiteral("2.5"));
     EXPECT_EQ(m("0.125").toShortString(), QStringLiteral("0.125"));
