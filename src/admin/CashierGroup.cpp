@@ -4,6 +4,7 @@
 #include "store/Clock.h"
 #include "store/RegisterState.h"
 #include "ui/OnScreenKeyboard.h"
+#include "ui/PasswordField.h"
 #include "ui/TouchButton.h"
 
 #include <QDateEdit>
@@ -81,12 +82,8 @@ QWidget *CashierGroup::buildPasswordPage()
     auto *form = new QFormLayout;
     m_old = new QLineEdit(page);
     m_old->setObjectName(QStringLiteral("oldpas1"));
-    m_new = new QLineEdit(page);
-    m_new->setObjectName(QStringLiteral("newpas1"));
-    m_new->setEchoMode(QLineEdit::Password);
-    m_repeat = new QLineEdit(page);
-    m_repeat->setObjectName(QStringLiteral("newpas2"));
-    m_repeat->setEchoMode(QLineEdit::Password);
+    m_new = new PasswordField(QStringLiteral("newpas1"), page);
+    m_repeat = new PasswordField(QStringLiteral("newpas2"), page);
     for (QLineEdit *field : {m_old, m_new, m_repeat})
         field->setMinimumHeight(34);
     form->addRow(QStringLiteral("原密码"), m_old);

@@ -4,6 +4,7 @@
 #include "store/Prompter.h"
 #include "store/RegisterState.h"
 #include "ui/OnScreenKeyboard.h"
+#include "ui/PasswordField.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -31,9 +32,7 @@ LoginDialog::LoginDialog(const QString &connection, QWidget *parent)
 
     m_id = new QLineEdit(this);
     m_id->setObjectName(QStringLiteral("Edit1"));
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("Edit2"));
-    m_password->setEchoMode(QLineEdit::Password);
+    m_password = new PasswordField(QStringLiteral("Edit2"), this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Edit3"));
     m_name->setReadOnly(true);

@@ -137,7 +137,9 @@ TEST_F(CashierGroupTest, PageKeyboardTypesAndTabMovesOn)
     EXPECT_EQ(field<QLineEdit>("oldpas1")->text(), QStringLiteral("123"));
     EXPECT_EQ(field<QLineEdit>("newpas1")->text(), QStringLiteral("ok"));
     EXPECT_EQ(field<QLineEdit>("newpas2")->text(), QStringLiteral("ok"));
-    EXPECT_EQ(field<QLineEdit>("newpas1")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(field<QLineEdit>("oldpas1")->displayText(), QStringLiteral("123"));
+    EXPECT_EQ(field<QLineEdit>("newpas1")->displayText(), QStringLiteral("**"));
+    EXPECT_EQ(field<QLineEdit>("newpas2")->displayText(), QStringLiteral("**"));
     field<QAbstractButton>("SpeedButton63")->click();
     EXPECT_EQ(storedPassword("101"), QStringLiteral("ok"));
 }

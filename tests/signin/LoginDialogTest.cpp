@@ -132,6 +132,13 @@ TEST_F(LoginDialogTest, UnknownIdKeepsThePreviousNameAndTakesTheFocusBack)
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
+TEST_F(LoginDialogTest, PasswordShowsAStarForEachCharacter)
+{
+    auto *password = field<QLineEdit>("Edit2");
+    password->setText(QStringLiteral("a1 "));
+    EXPECT_EQ(password->displayText(), QStringLiteral("***"));
+}
+
 TEST_F(LoginDialogTest, EscapeCancels)
 {
     QSignalSpy rejected(&dialog, &QDialog::rejected);
