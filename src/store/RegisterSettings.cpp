@@ -9,6 +9,7 @@
 #include "TicketNumber.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <optional>
 
 namespace RegisterSettings {
@@ -139,7 +140,8 @@ SaveResult saveShopPage(const QSqlDatabase &db, const RegisterState &state)
         .bind(QStringLiteral("备注9"), s.advert1)
         .bind(QStringLiteral("备注10"), s.advert2)
         .bind(QStringLiteral("当前日期"), SqlDates::dateText(s.businessDate))
-        .bind(QStringLiteral("流水号"), dateChanged ? 3000 : found->second.counter)
+        // Past 3000 already, a reset would number today's tickets a second time.
+        .bind(QStringLiteral("流水号"), dateChanged ? std::max<qint64>(3000, found->second.counter) : found->second.counter)
         .bind(QStringLiteral("rowid"), found->first)
         .exec();
     return SaveResult::Saved;

@@ -15,7 +15,7 @@ LoginCheck loadAtLogin(const QSqlDatabase &db, RegisterState &state);
 
 enum class SaveResult { Saved, NoRecord, DaysMissing };
 // Shop page: register code, shop name, adverts and business date; a changed business date
-// sets the counter to 3000.
+// sets the counter to 3000 (or leaves it where it is when already past that).
 SaveResult saveShopPage(const QSqlDatabase &db, const RegisterState &state);
 // Basic page: switches, printer port, insert and the clearing choice.
 SaveResult saveBasicPage(const QSqlDatabase &db, const RegisterState &state);

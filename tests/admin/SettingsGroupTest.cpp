@@ -126,6 +126,33 @@ TEST_F(SettingsGroupTest, EditsApplyAtOnceAndSavedOnesSurviveARestart)
     EXPECT_EQ(fixture.window().state().ticketNumber(), QStringLiteral("202612123000"));
 }
 
+TEST_F(SettingsGroupTest, ChangedBusinessDateNeverMovesTheCounterBack)
+{
+    struct Case
+    {
+        int counter;
+        QDate date;
+        int expected;
+    };
+    const QDate today(2026, 12, 12);
+    const Case cases[] = {
+        {12, today, 12},
+        {12, QDate(2026, 12, 10), 3000},
+        {2999, QDate(2026, 12, 11), 3000},
+        // A second date change on one day would hand out 3001 again.
+        {3005, QDate(2026, 12, 10), 3005},
+        {3005, today, 3005},
+    };
+    fixture.start(testCashier());
+    fixture.window().toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    for (const Case &c : cases) {
+        fixture.file.exec(QStringLiteral("update tl_lsb set 流水号=%1,当前日期='2026-12-12'").arg(c.counter));
+        field<QDateEdit>("posdat2")->setDate(c.date);
+        press("SpeedButton43");
+        EXPECT_EQ(stored("流水号").toInt(), c.expected) << c.counter << " " << c.date.toString().toStdString();
+    }
+}
+
 TEST_F(SettingsGroupTest, BusinessDateLaterThanTodayRefusesTheNextStart)
 {
     fixture.start(testCashier());
