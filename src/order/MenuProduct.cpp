@@ -16,10 +16,11 @@ bool MenuProduct::sellsSize(int size) const
 
 bool MenuProduct::highlightedOn(const QDate &today) const
 {
-    if (!promotionStart.isValid() || !promotionEnd.isValid())
-        return false;
+    // A missing date is the zero date: no start opens the window, no end closes it.
     const QDateTime day = startOfDay(today);
-    return day >= promotionStart && day <= promotionEnd;
+    if (promotionStart.isValid() && day < promotionStart)
+        return false;
+    return promotionEnd.isValid() && day <= promotionEnd;
 }
 
 std::optional<Money> MenuProduct::cupPrice(int size, const QDate &registerDate) const

@@ -41,19 +41,37 @@ TEST(MenuProduct, PromotionOfAnotherTypeOrWithoutEndIsNotCharged)
     EXPECT_EQ(promoted(first, QDate()).cupPrice(MenuProduct::Large, first), Money::fromInt(12));
 }
 
-TEST(MenuProduct, HighlightOnBothEndsAndNeverWithAMissingDate)
+// A missing date is the zero date: a missing start opens the window, a missing end closes it.
+TEST(MenuProduct, HighlightOnBothEndsAndAMissingDateIsTheZeroDate)
 {
     struct Case { QDate start; QDate end; QDate today; bool red; };
     const Case cases[] = {
         {first, last, first, true},          {first, last, last, true},
         {first, last, first.addDays(-1), false}, {first, last, last.addDays(1), false},
-        {first, first, first, true},         {QDate(), last, first, false},
+        {first, first, first, true},         {QDate(), last, first, true},
+        {QDate(), last, last.addDays(1), false},
         {first, QDate(), first, false},      {QDate(), QDate(), first, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(promoted(c.start, c.end).highlightedOn(c.today), c.red)
             << c.start.toString().toStdString() << " " << c.end.toString().toStdString() << " "
             << c.today.toString().toStdString();
+}
+
+// The red key and the price charged agree on every window, whole or with a date missing.
+TEST(MenuProduct, HighlightFollowsTheWindowThePromotionPriceIsChargedIn)
+{
+    const QDate days[] = {first.addDays(-1), first, last, last.addDays(1)};
+    const QDate starts[] = {first, QDate()};
+    const QDate ends[] = {last, QDate()};
+    for (const QDate &start : starts)
+        for (const QDate &end : ends)
+            for (const QDate &day : days) {
+                const MenuProduct p = promoted(start, end);
+                EXPECT_EQ(p.highlightedOn(day), p.cupPrice(MenuProduct::Large, day) == Money::fromInt(9))
+                    << start.toString().toStdString() << " " << end.toString().toStdString() << " "
+                    << day.toString().toStdString();
+            }
 }
 
 TEST(MenuProduct, HighlightIgnoresThePromotionType)
