@@ -69,8 +69,13 @@ void OpenTicket::announce()
 
 void OpenTicket::add(const TicketLine &line, int sign)
 {
-    const Money s = Money::fromInt(sign);
-    m_countMoney += line.countMoney().times(s);
-    m_amount += line.amount.times(s);
-    m_quantity += line.quantity.times(s);
+    if (sign > 0) {
+        m_countMoney += line.countMoney();
+        m_amount += line.amount;
+        m_quantity += line.quantity;
+    } else {
+        m_countMoney -= line.countMoney();
+        m_amount -= line.amount;
+        m_quantity -= line.quantity;
+    }
 }
