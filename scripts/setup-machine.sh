@@ -9,6 +9,7 @@ packages=(
   fonts-wqy-zenhei
   xvfb x11vnc xauth
   sqlite3
+  libqt6sql6-odbc unixodbc odbc-postgresql tdsodbc postgresql
 )
 
 missing=()
