@@ -3,6 +3,17 @@
 #include "store/SqlDates.h"
 #include "store/SqlStatement.h"
 
+namespace {
+
+// Stored moments come back as plain calendar values; the open ticket holds local ones.
+QDateTime localMoment(const QVariant &stored)
+{
+    const QDateTime read = SqlDates::toDateTime(stored);
+    return read.isValid() ? QDateTime(read.date(), read.time()) : QDateTime();
+}
+
+} // namespace
+
 QString LastTicket::numberBefore(const QString &currentNumber)
 {
     bool ok = false;
@@ -41,8 +52,8 @@ std::optional<LastTicket> LastTicket::read(const QSqlDatabase &db, const QString
         l.categoryCode = text("类别代码");
         l.processNote = text("加工备注");
         l.additionsNote = text("加料备注");
-        l.date = SqlDates::toDateTime(q.value(QStringLiteral("日期")));
-        l.time = SqlDates::toDateTime(q.value(QStringLiteral("时间")));
+        l.date = localMoment(q.value(QStringLiteral("日期")));
+        l.time = localMoment(q.value(QStringLiteral("时间")));
         l.registerCode = text("收银机代码");
         l.cashierCode = text("收银员代码");
         l.discountCard = text("优惠卡");
