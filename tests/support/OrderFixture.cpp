@@ -1,7 +1,7 @@
 #include "support/OrderFixture.h"
 
 OrderFixture::OrderFixture()
-    : ticket(state.openTicket()), entry(state, [this] { return data.db(); })
+    : entry(state, ticket, data.db())
 {
     Clock::setInstance(&clock);
     state.setRegisterDate(QDate(2026, 12, 12));

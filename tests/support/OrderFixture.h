@@ -32,6 +32,6 @@ protected:
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
     RegisterState state;
-    OpenTicket &ticket;
+    OpenTicket ticket;
     OrderEntry entry;
 };

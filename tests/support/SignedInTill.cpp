@@ -1,8 +1,8 @@
 #include "support/SignedInTill.h"
 
 #include "signin/LoginDialog.h"
-#include "signin/MainWindow.h"
-#include "signin/Till.h"
+#include "ui/MainWindow.h"
+#include "app/Till.h"
 #include "store/RegisterState.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ Till &TillFixture::start(const QList<LoginScript::Step> &steps, int *answered)
     LoginScript script(*m_till, steps);
     m_till->show();
     MainWindow &main = m_till->mainWindow();
-    if (!QTest::qWaitFor([&] { return main.programEnded() || !main.state().userId().isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return main.programEnded() || !m_till->state().userId().isEmpty(); }, 10000))
         ADD_FAILURE() << "the sign-in neither succeeded nor ended the program";
     QTest::qWait(20); // let the last showing's timers settle
     if (answered)

@@ -13,8 +13,9 @@ QString trimmedText(const QString &entry)
 }
 } // namespace
 
-Outcome change(const QSqlDatabase &db, const QString &userId, const QString &oldPassword,
-               const QString &newPassword, const QString &repeated)
+namespace {
+Outcome changeOrThrow(const QSqlDatabase &db, const QString &userId, const QString &oldPassword,
+                      const QString &newPassword, const QString &repeated)
 {
     const QString fresh = trimmedText(newPassword);
     if (fresh != repeated.trimmed())
@@ -33,8 +34,21 @@ Outcome change(const QSqlDatabase &db, const QString &userId, const QString &old
         .exec();
     return Outcome::Changed;
 }
+} // namespace
 
-Prompter::Message message(Outcome outcome)
+Outcome change(const QSqlDatabase &db, const QString &userId, const QString &oldPassword,
+               const QString &newPassword, const QString &repeated, QString *failure)
+{
+    try {
+        return changeOrThrow(db, userId, oldPassword, newPassword, repeated);
+    } catch (const DbError &error) {
+        if (failure)
+            *failure = error.text();
+        return Outcome::Failed;
+    }
+}
+
+Prompter::Message message(Outcome outcome, const QString &failure)
 {
     const QString notice = QStringLiteral("提示");
     switch (outcome) {
@@ -44,6 +58,8 @@ Prompter::Message message(Outcome outcome)
         return {QStringLiteral("两次输入的密码不一致,请重新输入"), notice, Prompter::Icon::None};
     case Outcome::WrongOld:
         return {QStringLiteral("原密码不对,请重新输入!"), notice, Prompter::Icon::None};
+    case Outcome::Failed:
+        return {QStringLiteral("密码修改失败!\r\n") + failure, notice, Prompter::Icon::Information};
     }
     return {};
 }

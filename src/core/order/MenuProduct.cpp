@@ -28,6 +28,7 @@ std::optional<Money> MenuProduct::cupPrice(int size, const QDate &registerDate) 
     if (size < 0 || size >= 3)
         return std::nullopt;
     const auto i = static_cast<size_t>(size);
+    // "11" is the back office's code for a cup-price promotion; other types carry no cup prices.
     if (promotionType != QStringLiteral("11"))
         return price[i];
     const QDateTime day = startOfDay(registerDate);

@@ -16,8 +16,8 @@ void report(const QString &sentence, const DbError &error)
 
 } // namespace
 
-OrderEntry::OrderEntry(RegisterState &state, std::function<QSqlDatabase()> db, QObject *parent)
-    : QObject(parent), m_state(state), m_db(std::move(db))
+OrderEntry::OrderEntry(RegisterState &state, OpenTicket &ticket, QSqlDatabase db, QObject *parent)
+    : QObject(parent), m_state(state), m_ticket(ticket), m_db(std::move(db))
 {
 }
 
@@ -25,8 +25,8 @@ bool OrderEntry::takeOrder()
 {
     try {
         // Both lists are read before either replaces what is shown: a failure leaves the old menu.
-        OptionLists lists = MenuStore::loadOptionLists(m_db());
-        std::vector<MenuCategory> categories = MenuStore::loadCategories(m_db());
+        OptionLists lists = MenuStore::loadOptionLists(m_db);
+        std::vector<MenuCategory> categories = MenuStore::loadCategories(m_db);
         m_panel.setLists(std::move(lists));
         m_categories = std::move(categories);
     } catch (const DbError &e) {
@@ -44,7 +44,7 @@ bool OrderEntry::touchCategory(int k)
     if (row < 0)
         return false;
     try {
-        m_products = MenuStore::loadProducts(m_db(), m_categories.at(static_cast<size_t>(row)).code);
+        m_products = MenuStore::loadProducts(m_db, m_categories.at(static_cast<size_t>(row)).code);
     } catch (const DbError &) {
         return false; // the grid keeps what it showed
     }
@@ -103,13 +103,13 @@ bool OrderEntry::writeLines(const GiftRule *rule)
     }
     Money cupCost;
     try {
-        cupCost = MenuStore::cupCost(m_db(), m_chosen.code, summary.processState, summary.cupSize);
+        cupCost = MenuStore::cupCost(m_db, m_chosen.code, summary.processState, summary.cupSize);
     } catch (const DbError &e) {
         report(QStringLiteral("读取商品成本失败!"), e);
         return false;
     }
 
-    OpenTicket &ticket = m_state.openTicket();
+    OpenTicket &ticket = m_ticket;
     const QDateTime now = Clock::instance().now();
     if (rule) {
         const std::vector<TicketLine> pair = LinePricing::giftPair(m_chosen, summary, cupCost, *rule, now);
@@ -139,7 +139,7 @@ void OrderEntry::cancel()
 
 bool OrderEntry::hasLines() const
 {
-    const OpenTicket &ticket = m_state.openTicket();
+    const OpenTicket &ticket = m_ticket;
     return !ticket.isEmpty() && ticket.current() >= 0;
 }
 
@@ -147,7 +147,7 @@ bool OrderEntry::addQuantity(int n)
 {
     if (!hasLines())
         return false;
-    OpenTicket &ticket = m_state.openTicket();
+    OpenTicket &ticket = m_ticket;
     const int row = ticket.current();
     TicketLine line = LinePricing::withQuantityAdded(ticket.line(row), Money::fromInt(n));
     if (n < 0 && line.quantity < Money::fromInt(1))
@@ -161,7 +161,7 @@ bool OrderEntry::change()
 {
     if (!hasLines() || m_mark != Mark::Closed)
         return false;
-    const OpenTicket &ticket = m_state.openTicket();
+    const OpenTicket &ticket = m_ticket;
     const int row = ticket.current();
     const TicketLine &line = ticket.line(row);
     if (auto it = m_productByCode.constFind(line.code.toLower()); it != m_productByCode.constEnd()) {
@@ -170,7 +170,7 @@ bool OrderEntry::change()
         // A line of another category: its product comes from the store, never from the list shown.
         std::optional<MenuProduct> product;
         try {
-            product = MenuStore::loadProduct(m_db(), line.code);
+            product = MenuStore::loadProduct(m_db, line.code);
         } catch (const DbError &) {
             return false;
         }
@@ -191,7 +191,7 @@ bool OrderEntry::openDiscounts()
     if (!hasLines())
         return false;
     try {
-        m_discounts = MenuStore::loadDiscounts(m_db());
+        m_discounts = MenuStore::loadDiscounts(m_db);
     } catch (const DbError &e) {
         report(QStringLiteral("读取折扣失败!"), e);
         return false;
@@ -204,7 +204,8 @@ bool OrderEntry::applyDiscount(int k)
     if (k < 1 || k > static_cast<int>(m_discounts.size()) || !hasLines())
         return false;
     const Discount &d = m_discounts[static_cast<size_t>(k - 1)];
-    OpenTicket &ticket = m_state.openTicket();
+    OpenTicket &ticket = m_ticket;
+    // Only the first two discount keys may cover the whole ticket; the others always take one line.
     if (k <= 2 && d.flag == QStringLiteral("全场")) {
         ticket.beginBatch();
         for (int row = 0; row < ticket.size(); ++row)

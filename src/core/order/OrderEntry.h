@@ -8,9 +8,9 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
-#include <functional>
 #include <vector>
 
+class OpenTicket;
 class RegisterState;
 
 // Taking an order: the category and product pages, the options panel, writing lines into the
@@ -22,7 +22,7 @@ class OrderEntry final : public QObject
 public:
     enum class Mark { Closed = 0, NewLine = 1, Change = 2 };
 
-    OrderEntry(RegisterState &state, std::function<QSqlDatabase()> db, QObject *parent = nullptr);
+    OrderEntry(RegisterState &state, OpenTicket &ticket, QSqlDatabase db, QObject *parent = nullptr);
 
     // Order key: the option lists and the categories again from the local store, category page 1.
     bool takeOrder();
@@ -75,7 +75,8 @@ private:
     void choose(const MenuProduct &product);
 
     RegisterState &m_state;
-    std::function<QSqlDatabase()> m_db;
+    OpenTicket &m_ticket;
+    QSqlDatabase m_db;
     std::vector<MenuCategory> m_categories;
     PageList m_categoryPages;
     std::vector<MenuProduct> m_products;

@@ -79,7 +79,7 @@ QString loginTimeText(const QDateTime &at)
         + locale.toString(at.time(), QLocale::LongFormat);
 }
 
-Result run(const QSqlDatabase &db, RegisterState &state, const std::function<std::optional<Entry>()> &ask,
+Result run(const QSqlDatabase &db, RegisterState &state, OpenTicket &ticket, const std::function<std::optional<Entry>()> &ask,
            const std::function<void()> &dismiss)
 {
     std::optional<Entry> accepted;
@@ -98,7 +98,7 @@ Result run(const QSqlDatabase &db, RegisterState &state, const std::function<std
 
     state.setLogin(accepted->userId, accepted->userName, accepted->shift, Clock::instance().now());
     dismiss();
-    state.openTicket().reopen();
+    ticket.reopen();
     return RegisterSettings::loadAtLogin(db, state) == RegisterSettings::LoginCheck::Ready ? Result::Working
                                                                                            : Result::EndProgram;
 }

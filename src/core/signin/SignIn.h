@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class OpenTicket;
 class RegisterState;
 
 // The one-time sign-in: up to three attempts, each judged here; the dialog only collects.
@@ -40,7 +41,8 @@ QString loginTimeText(const QDateTime &at);
 // fail; then records the login, lets `dismiss` destroy the dialog, empties the open ticket and
 // loads the settings record.
 enum class Result { Working, EndProgram };
-Result run(const QSqlDatabase &db, RegisterState &state, const std::function<std::optional<Entry>()> &ask,
+Result run(const QSqlDatabase &db, RegisterState &state, OpenTicket &ticket,
+           const std::function<std::optional<Entry>()> &ask,
            const std::function<void()> &dismiss);
 
 } // namespace SignIn

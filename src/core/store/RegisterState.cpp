@@ -1,10 +1,9 @@
 #include "RegisterState.h"
 
 #include "Clock.h"
-#include "order/OpenTicket.h"
 
 RegisterState::RegisterState(QObject *parent)
-    : QObject(parent), m_networkStatus(localStatus()), m_ticket(new OpenTicket(this))
+    : QObject(parent), m_networkStatus(localStatus())
 {
     m_uploadFrom = m_uploadTo = Clock::instance().today();
 }

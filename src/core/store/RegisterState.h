@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class OpenTicket;
-
 // Who is working, with which settings, on which ticket: what every screen shows and every
 // operation reads. A change here applies at once, saved or not.
 class RegisterState final : public QObject
@@ -60,8 +58,6 @@ public:
     QDate uploadTo() const { return m_uploadTo; }
     void setUploadRange(const QDate &from, const QDate &to);
 
-    OpenTicket &openTicket() { return *m_ticket; }
-
     static QString localStatus() { return QStringLiteral("本地"); }
     static QString onlineStatus() { return QStringLiteral("网络"); }
     static const QStringList &printerPorts();
@@ -85,5 +81,4 @@ private:
     QString m_networkStatus;
     QDate m_uploadFrom;
     QDate m_uploadTo;
-    OpenTicket *m_ticket;
 };

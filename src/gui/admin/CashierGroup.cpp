@@ -17,8 +17,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-CashierGroup::CashierGroup(RegisterState &state, QWidget *parent)
-    : QGroupBox(QStringLiteral("收银员设置"), parent), m_state(state)
+CashierGroup::CashierGroup(RegisterState &state, QSqlDatabase db, QWidget *parent)
+    : QGroupBox(QStringLiteral("收银员设置"), parent), m_state(state), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("GroupBox7"));
     setAutoFillBackground(true);
@@ -52,18 +52,21 @@ QWidget *CashierGroup::buildReceivablesPage()
         return field;
     };
     grid->addWidget(new QLabel(QStringLiteral("开始日期"), page), 0, 0);
-    grid->addWidget(date(QStringLiteral("begdat")), 0, 1);
-    grid->addWidget(time(QStringLiteral("tim1"), QTime(8, 0, 0)), 0, 2);
+    m_beginDate = date(QStringLiteral("begdat"));
+    m_beginTime = time(QStringLiteral("tim1"), QTime(8, 0, 0));
+    m_endDate = date(QStringLiteral("enddat"));
+    m_endTime = time(QStringLiteral("tim2"), QTime(23, 0, 0));
+    grid->addWidget(m_beginDate, 0, 1);
+    grid->addWidget(m_beginTime, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("结束日期"), page), 1, 0);
-    grid->addWidget(date(QStringLiteral("enddat")), 1, 1);
-    grid->addWidget(time(QStringLiteral("tim2"), QTime(23, 0, 0)), 1, 2);
+    grid->addWidget(m_endDate, 1, 1);
+    grid->addWidget(m_endTime, 1, 2);
 
     auto *print = new TouchButton(QStringLiteral("SpeedButton62"), QStringLiteral("打印"), page);
     auto *cancel = new TouchButton(QStringLiteral("SpeedButton65"), QStringLiteral("取消"), page);
     for (TouchButton *b : {print, cancel})
         b->setMinimumSize(120, 48);
-    // The printout itself arrives with the receipt printing.
-    connect(print, &QPushButton::clicked, this, [] { Prompter::notice(QStringLiteral("此功能尚未开放")); });
+    m_printKey = print;
     connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
     auto *keys = new QHBoxLayout;
     keys->addStretch();
@@ -116,6 +119,16 @@ QWidget *CashierGroup::buildPasswordPage()
     return page;
 }
 
+QDateTime CashierGroup::periodStart() const
+{
+    return QDateTime(m_beginDate->date(), m_beginTime->time());
+}
+
+QDateTime CashierGroup::periodEnd() const
+{
+    return QDateTime(m_endDate->date(), m_endTime->time());
+}
+
 void CashierGroup::open()
 {
     if (!m_shownBefore)
@@ -127,11 +140,13 @@ void CashierGroup::open()
 
 void CashierGroup::savePassword()
 {
+    QString failure;
     const PasswordChange::Outcome outcome =
-        PasswordChange::change(QSqlDatabase::database(m_connection, false), m_state.userId(), m_old->text(),
-                               m_new->text(), m_repeat->text());
-    Prompter::instance().ask(PasswordChange::message(outcome));
+        PasswordChange::change(m_db, m_state.userId(), m_old->text(), m_new->text(), m_repeat->text(), &failure);
+    Prompter::instance().ask(PasswordChange::message(outcome, failure));
     switch (outcome) {
+    case PasswordChange::Outcome::Failed:
+        break;
     case PasswordChange::Outcome::Mismatch:
         m_new->setFocus();
         break;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QGroupBox>
+#include <QSqlDatabase>
 #include <QString>
 
+class QAbstractButton;
 class QDateEdit;
 class QLineEdit;
 class QTabWidget;
@@ -15,9 +18,14 @@ class CashierGroup final : public QGroupBox
 {
     Q_OBJECT
 public:
-    explicit CashierGroup(RegisterState &state, QWidget *parent = nullptr);
+    // The password page writes to `db`, the register's file.
+    CashierGroup(RegisterState &state, QSqlDatabase db, QWidget *parent = nullptr);
 
-    void setConnection(const QString &connection) { m_connection = connection; }
+    // 打印 on the receivables page; the checkout wires it to the report.
+    QAbstractButton *printKey() const { return m_printKey; }
+    // The receivables period: start date at start time to end date at end time.
+    QDateTime periodStart() const;
+    QDateTime periodEnd() const;
     void open();
 
 private:
@@ -26,7 +34,12 @@ private:
     void savePassword();
 
     RegisterState &m_state;
-    QString m_connection;
+    QSqlDatabase m_db;
+    QAbstractButton *m_printKey = nullptr;
+    QDateEdit *m_beginDate = nullptr;
+    QTimeEdit *m_beginTime = nullptr;
+    QDateEdit *m_endDate = nullptr;
+    QTimeEdit *m_endTime = nullptr;
     QTabWidget *m_pages = nullptr;
     bool m_shownBefore = false;
     QLineEdit *m_old = nullptr;

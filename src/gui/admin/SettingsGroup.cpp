@@ -46,8 +46,8 @@ void setTextKeepingCursor(QLineEdit *field, const QString &text)
 
 } // namespace
 
-SettingsGroup::SettingsGroup(RegisterState &state, QWidget *parent)
-    : QGroupBox(QStringLiteral("系统设置"), parent), m_state(state)
+SettingsGroup::SettingsGroup(RegisterState &state, QSqlDatabase db, QWidget *parent)
+    : QGroupBox(QStringLiteral("系统设置"), parent), m_state(state), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("GroupBox4"));
     setAutoFillBackground(true);
@@ -94,7 +94,7 @@ QWidget *SettingsGroup::buildDataPage()
     statusLayout->addWidget(m_network);
     grid->addWidget(status, 1, 0, 1, 4);
 
-    // The exchanges with the back office arrive with the synchronisation work.
+    // The assembly wires these to the back office.
     const QList<std::pair<QString, QString>> commands{
         {QStringLiteral("SpeedButton58"), QStringLiteral("连接服务器")},
         {QStringLiteral("SpeedButton57"), QStringLiteral("网络判断")},
@@ -106,7 +106,7 @@ QWidget *SettingsGroup::buildDataPage()
     for (const auto &[name, caption] : commands) {
         auto *button = new TouchButton(name, caption, page);
         button->setMinimumHeight(48);
-        connect(button, &QPushButton::clicked, this, [] { Prompter::notice(QStringLiteral("此功能尚未开放")); });
+        m_commands.append(button);
         grid->addWidget(button, 2 + at / 2, (at % 2) * 2, 1, 2);
         ++at;
     }
@@ -204,6 +204,11 @@ QWidget *SettingsGroup::buildBasicPage()
     return page;
 }
 
+QAbstractButton *SettingsGroup::commandKey(DataCommand command) const
+{
+    return m_commands.at(static_cast<int>(command));
+}
+
 void SettingsGroup::showSettings()
 {
     const RegisterState::Settings &s = m_state.settings();
@@ -248,20 +253,27 @@ void SettingsGroup::close()
 
 void SettingsGroup::saveShop()
 {
-    if (RegisterSettings::saveShopPage(QSqlDatabase::database(m_connection, false), m_state)
-        == RegisterSettings::SaveResult::Saved)
-        Prompter::notice(QStringLiteral("信息修改完成"));
+    showSaved(RegisterSettings::saveShopPage(m_db, m_state));
 }
 
 void SettingsGroup::saveBasic()
 {
-    switch (RegisterSettings::saveBasicPage(QSqlDatabase::database(m_connection, false), m_state)) {
+    showSaved(RegisterSettings::saveBasicPage(m_db, m_state));
+}
+
+void SettingsGroup::showSaved(const RegisterSettings::SaveOutcome &outcome)
+{
+    switch (outcome.result) {
     case RegisterSettings::SaveResult::Saved:
         Prompter::notice(QStringLiteral("信息修改完成"));
         break;
     case RegisterSettings::SaveResult::DaysMissing:
         Prompter::notice(QStringLiteral("请选择有效的删除日期范围"));
         m_clearDays->setFocus();
+        break;
+    case RegisterSettings::SaveResult::Refused:
+    case RegisterSettings::SaveResult::Failed:
+        Prompter::show(outcome.message, QStringLiteral("提示"), Prompter::Icon::Information);
         break;
     case RegisterSettings::SaveResult::NoRecord:
         break;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
+#include "store/RegisterSettings.h"
 #include "store/RegisterState.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,10 +23,13 @@ class SettingsGroup final : public QGroupBox
 {
     Q_OBJECT
 public:
-    explicit SettingsGroup(RegisterState &state, QWidget *parent = nullptr);
+    // The save keys write to `db`, the register's file.
+    SettingsGroup(RegisterState &state, QSqlDatabase db, QWidget *parent = nullptr);
 
-    // The local connection the save keys write to.
-    void setConnection(const QString &connection) { m_connection = connection; }
+    // The data-processing page's exchanges with the back office, in the order they are shown.
+    enum class DataCommand { Connect, NetworkCheck, Receive, Update, Upload, Reupload };
+    QAbstractButton *commandKey(DataCommand command) const;
+
     void open();
     void close();
 
@@ -37,9 +44,11 @@ private:
     void edit(const std::function<void(RegisterState::Settings &)> &change);
     void saveShop();
     void saveBasic();
+    void showSaved(const RegisterSettings::SaveOutcome &outcome);
 
     RegisterState &m_state;
-    QString m_connection;
+    QSqlDatabase m_db;
+    QList<QAbstractButton *> m_commands;
     QTabWidget *m_pages = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;

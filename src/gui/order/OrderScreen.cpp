@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QGroupBox>
+#include <functional>
 
 namespace {
 
@@ -26,7 +27,7 @@ QWidget *grid(QWidget *parent, const QString &name, const char *prefix, int top,
 {
     auto *panel = new QWidget(parent);
     panel->setObjectName(name);
-    panel->setGeometry(0, top, 713, kGridHeight);
+    panel->setGeometry(0, top, OrderScreen::kAreaWidth, kGridHeight);
     for (int k = 1; k <= 25; ++k) {
         auto *key = new OrderKey(QString::fromLatin1(prefix) + QString::number(k), QString(), panel);
         key->setProperty("tag", k);
@@ -38,9 +39,9 @@ QWidget *grid(QWidget *parent, const QString &name, const char *prefix, int top,
     }
     const int x = 5 * (kKeyWidth + kGap) + 6;
     *up = new OrderKey(upName, QStringLiteral("▲"), panel);
-    (*up)->setGeometry(x, 0, 713 - x - 2, kGridHeight / 2 - 1);
+    (*up)->setGeometry(x, 0, OrderScreen::kAreaWidth - x - 2, kGridHeight / 2 - 1);
     *down = new OrderKey(downName, QStringLiteral("▼"), panel);
-    (*down)->setGeometry(x, kGridHeight / 2 + 1, 713 - x - 2, kGridHeight / 2 - 1);
+    (*down)->setGeometry(x, kGridHeight / 2 + 1, OrderScreen::kAreaWidth - x - 2, kGridHeight / 2 - 1);
     return panel;
 }
 
@@ -63,10 +64,10 @@ void fillPage(const std::vector<OrderKey *> &keys, const PageList &pages, Captio
 
 } // namespace
 
-OrderScreen::OrderScreen(RegisterState &state, std::function<QSqlDatabase()> db, QWidget *toolbar,
+OrderScreen::OrderScreen(RegisterState &state, OpenTicket &ticket, QSqlDatabase db, QWidget *toolbar,
                          QAbstractButton *orderKey, QAbstractButton *discountKey, QWidget *ticketArea,
                          QWidget *orderArea, QWidget *overlayHost)
-    : QObject(orderArea), m_entry(new OrderEntry(state, std::move(db), this)), m_toolbar(toolbar),
+    : QObject(orderArea), m_entry(new OrderEntry(state, ticket, std::move(db), this)), m_toolbar(toolbar),
       m_ticketArea(ticketArea), m_orderArea(orderArea), m_overlayHost(overlayHost)
 {
     buildGrids();
@@ -86,8 +87,8 @@ QRect OrderScreen::overOrderArea(QSize size) const
     QPoint origin(311, 57);
     if (m_overlayHost->isAncestorOf(m_orderArea))
         origin = m_orderArea->mapTo(m_overlayHost, QPoint(0, 0));
-    const int w = std::min(size.width(), 713);
-    return {origin.x() + (713 - w) / 2, origin.y(), w, size.height()};
+    const int w = std::min(size.width(), OrderScreen::kAreaWidth);
+    return {origin.x() + (OrderScreen::kAreaWidth - w) / 2, origin.y(), w, size.height()};
 }
 
 void OrderScreen::buildGrids()
@@ -131,10 +132,23 @@ void OrderScreen::buildLineKeys()
 {
     auto *panel = new QWidget(m_orderArea);
     panel->setObjectName(QStringLiteral("Panel15"));
-    panel->setGeometry(0, 2 * kGridHeight + 20, 713, 80);
-    struct Key { const char *name; const char *caption; };
-    const Key keys[] = {{"LbSpeedButton27", "+"}, {"LbSpeedButton28", "-"}, {"LbSpeedButton29", "QTY"},
-                        {"LbSpeedButton42", "修改"}, {"LbSpeedButton30", "结帐"}};
+    panel->setGeometry(0, 2 * kGridHeight + 20, OrderScreen::kAreaWidth, 80);
+    struct Key
+    {
+        const char *name;
+        const char *caption;
+        std::function<void()> press; // empty for 结帐, which the checkout connects to
+    };
+    const Key keys[] = {
+        {"LbSpeedButton27", "+", [this] { m_entry->addQuantity(1); }},
+        {"LbSpeedButton28", "-", [this] { m_entry->addQuantity(-1); }},
+        {"LbSpeedButton29", "QTY", [this] { openQuantityPanel(); }},
+        {"LbSpeedButton42", "修改",
+         [this] {
+             if (m_entry->change())
+                 openOptions(false);
+         }},
+        {"LbSpeedButton30", "结帐", {}}};
     int x = 0;
     for (const Key &k : keys) {
         auto *key = new OrderKey(QString::fromLatin1(k.name), QString::fromUtf8(k.caption), panel);
@@ -144,19 +158,10 @@ void OrderScreen::buildLineKeys()
         font.setBold(true);
         key->setFont(font);
         x += 136 + 8;
-        const QByteArray name(k.name);
-        if (name == "LbSpeedButton27")
-            connect(key, &QPushButton::clicked, this, [this] { m_entry->addQuantity(1); });
-        else if (name == "LbSpeedButton28")
-            connect(key, &QPushButton::clicked, this, [this] { m_entry->addQuantity(-1); });
-        else if (name == "LbSpeedButton29")
-            connect(key, &QPushButton::clicked, this, &OrderScreen::openQuantityPanel);
-        else if (name == "LbSpeedButton42")
-            connect(key, &QPushButton::clicked, this, [this] {
-                if (m_entry->change())
-                    openOptions(false);
-            });
-        // 结帐 belongs to the checkout, which connects to it.
+        if (k.press)
+            connect(key, &QPushButton::clicked, this, k.press);
+        else
+            m_checkoutKey = key;
     }
 }
 
@@ -245,7 +250,7 @@ void OrderScreen::placeOver(QWidget *overlay, int top) const
 
 void OrderScreen::openOptions(bool newLine)
 {
-    m_options->resize(713, 688);
+    m_options->resize(OrderScreen::kAreaWidth, 688);
     placeOver(m_options, 0);
     m_options->open(newLine);
     m_toolbar->setEnabled(false);

@@ -2,11 +2,11 @@
 
 #include <QObject>
 #include <QSqlDatabase>
-#include <functional>
 #include <vector>
 
 class OptionsPanelView;
 class OrderEntry;
+class OpenTicket;
 class OrderKey;
 class QAbstractButton;
 class QGroupBox;
@@ -20,11 +20,17 @@ class OrderScreen final : public QObject
 {
     Q_OBJECT
 public:
-    OrderScreen(RegisterState &state, std::function<QSqlDatabase()> db, QWidget *toolbar, QAbstractButton *orderKey,
-                QAbstractButton *discountKey, QWidget *ticketArea, QWidget *orderArea, QWidget *overlayHost);
+    OrderScreen(RegisterState &state, OpenTicket &ticket, QSqlDatabase db, QWidget *toolbar,
+                QAbstractButton *orderKey, QAbstractButton *discountKey, QWidget *ticketArea, QWidget *orderArea,
+                QWidget *overlayHost);
     ~OrderScreen() override;
 
     OrderEntry &entry() { return *m_entry; }
+    // 结帐, under the line keys; the checkout opens its payment panel from it.
+    QAbstractButton *checkoutKey() const { return m_checkoutKey; }
+
+    // Width of the order area, which every overlay of order entry covers.
+    static constexpr int kAreaWidth = 713;
 
 private:
     void buildGrids();
@@ -53,6 +59,7 @@ private:
     std::vector<OrderKey *> m_categoryKeys;
     std::vector<OrderKey *> m_productKeys;
     OptionsPanelView *m_options = nullptr;
+    QAbstractButton *m_checkoutKey = nullptr;
     QGroupBox *m_quantityPanel = nullptr;
     QGroupBox *m_discountPanel = nullptr;
     std::vector<OrderKey *> m_discountKeys;

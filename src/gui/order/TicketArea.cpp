@@ -43,8 +43,8 @@ QLabel *figure(const QString &name, const QString &text, int pixelSize, QWidget 
 
 } // namespace
 
-TicketArea::TicketArea(RegisterState &state, QWidget *container)
-    : QWidget(container), m_state(state), m_ticket(state.openTicket())
+TicketArea::TicketArea(RegisterState &state, OpenTicket &ticket, QWidget *container)
+    : QWidget(container), m_state(state), m_ticket(ticket)
 {
     setObjectName(QStringLiteral("TicketArea"));
     auto *layout = new QVBoxLayout(this);

@@ -15,7 +15,7 @@ class TicketArea final : public QWidget
 {
     Q_OBJECT
 public:
-    TicketArea(RegisterState &state, QWidget *container);
+    TicketArea(RegisterState &state, OpenTicket &ticket, QWidget *container);
 
     // The last sale's figures: 应收, 已收 and 应找, each already formatted.
     void showLastSale(const QString &due, const QString &tendered, const QString &change);

@@ -3,6 +3,7 @@
 #include "store/DemoData.h"
 #include "store/Prompter.h"
 #include "store/RegisterState.h"
+#include "store/SqlStatement.h"
 #include "ui/OnScreenKeyboard.h"
 #include "ui/PasswordField.h"
 
@@ -17,8 +18,8 @@
 #include <QSqlDatabase>
 #include <QVBoxLayout>
 
-LoginDialog::LoginDialog(const QString &connection, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint), m_connection(connection)
+LoginDialog::LoginDialog(QSqlDatabase db, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint), m_db(std::move(db))
 {
     setObjectName(QStringLiteral("PasswordDlg"));
     setWindowTitle(QStringLiteral("茗岚系统 用户登录"));
@@ -133,7 +134,13 @@ void LoginDialog::leaveUserId()
 {
     if (m_id->text().trimmed().isEmpty())
         return;
-    const auto name = SignIn::userName(QSqlDatabase::database(m_connection, false), m_id->text());
+    std::optional<QString> name;
+    try {
+        name = SignIn::userName(m_db, m_id->text());
+    } catch (const DbError &error) {
+        Prompter::show(QStringLiteral("读取用户失败!\r\n") + error.text(), QStringLiteral("提示"), Prompter::Icon::Information);
+        return;
+    }
     if (name) {
         m_name->setText(*name);
         return;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 class QComboBox;
@@ -16,8 +17,8 @@ class LoginDialog final : public QDialog
 {
     Q_OBJECT
 public:
-    // `connection` names the local database connection used for the lookup.
-    explicit LoginDialog(const QString &connection, QWidget *parent = nullptr);
+    // `db` is the register's file, where the user is looked up.
+    explicit LoginDialog(QSqlDatabase db, QWidget *parent = nullptr);
 
     SignIn::Entry entry() const;
 
@@ -28,7 +29,7 @@ private:
     void leaveUserId();
     void moveFocus(int step);
 
-    QString m_connection;
+    QSqlDatabase m_db;
     QLineEdit *m_id;
     QLineEdit *m_password;
     QLineEdit *m_name;

@@ -118,7 +118,7 @@ protected:
     SignIn::Result run(QList<std::optional<SignIn::Entry>> entries)
     {
         return SignIn::run(
-            file.db(), state,
+            file.db(), state, ticket,
             [&]() -> std::optional<SignIn::Entry> {
                 ++shown;
                 return entries.isEmpty() ? std::nullopt : entries.takeFirst();
@@ -129,6 +129,7 @@ protected:
     FixedClock clock;
     TestDatabase file;
     RegisterState state;
+    OpenTicket ticket;
     ScriptedPrompter prompter;
     int shown = 0;
     int dismissed = 0;
@@ -142,7 +143,7 @@ SignIn::Entry entry(const QString &id, const QString &password, const QString &s
 TEST_F(SignInRun, CorrectOnTheThirdAttemptLogsIn)
 {
     TicketLine line;
-    state.openTicket().append(line);
+    ticket.append(line);
     const auto result = run({entry(QStringLiteral("101"), QStringLiteral("1")), entry(QStringLiteral("101"), QString()),
                              entry(QStringLiteral(" 101"), QStringLiteral("123"), QStringLiteral("晚班"))});
     EXPECT_EQ(result, SignIn::Result::Working);
@@ -154,7 +155,7 @@ TEST_F(SignInRun, CorrectOnTheThirdAttemptLogsIn)
     EXPECT_EQ(state.userName(), QStringLiteral("测试收银员"));
     EXPECT_EQ(state.shift(), QStringLiteral("晚班"));
     EXPECT_EQ(state.loginTime(), clock.now());
-    EXPECT_TRUE(state.openTicket().isEmpty());
+    EXPECT_TRUE(ticket.isEmpty());
     EXPECT_EQ(state.ticketNumber(), QStringLiteral("202612120001"));
 }
 

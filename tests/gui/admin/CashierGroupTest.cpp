@@ -1,7 +1,7 @@
 #include "support/SignedInTill.h"
 
-#include "signin/MainWindow.h"
-#include "signin/Till.h"
+#include "ui/MainWindow.h"
+#include "app/Till.h"
 #include "store/RegisterState.h"
 
 #include <QAbstractButton>
@@ -22,7 +22,7 @@ class CashierGroupTest : public ::testing::Test
 protected:
     void open()
     {
-        fixture.window().toolButton(QStringLiteral("LbSpeedButton37"))->click();
+        fixture.window().findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton37"))->click();
         fixture.prompter.clear();
     }
     template <typename T> T *field(const char *name)
@@ -118,7 +118,7 @@ TEST_F(CashierGroupTest, EmptyPasswordThenLoginWithAnEmptyPassword)
     Till &till = fixture.start({{QStringLiteral("101"), QString(), 0, false}}, &answered);
     EXPECT_EQ(answered, 1);
     EXPECT_FALSE(till.mainWindow().programEnded());
-    EXPECT_EQ(till.mainWindow().state().userId(), QStringLiteral("101"));
+    EXPECT_EQ(till.state().userId(), QStringLiteral("101"));
 }
 
 TEST_F(CashierGroupTest, PageKeyboardTypesAndTabMovesOn)

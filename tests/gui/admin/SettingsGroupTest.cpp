@@ -1,7 +1,7 @@
 #include "support/SignedInTill.h"
 
-#include "signin/MainWindow.h"
-#include "signin/Till.h"
+#include "ui/MainWindow.h"
+#include "app/Till.h"
 #include "store/RegisterState.h"
 
 #include <QAbstractButton>
@@ -39,7 +39,7 @@ TEST_F(SettingsGroupTest, OpenDisablesToolbarAndOrderAreaUntilClosed)
 {
     fixture.start(testCashier());
     MainWindow &main = fixture.window();
-    main.toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    main.findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton40"))->click();
     auto *group = field<QGroupBox>("GroupBox4");
     EXPECT_TRUE(group->isVisible());
     EXPECT_EQ(group->title(), QStringLiteral("系统设置"));
@@ -65,8 +65,8 @@ TEST_F(SettingsGroupTest, OpenDisablesToolbarAndOrderAreaUntilClosed)
 TEST_F(SettingsGroupTest, EditsApplyAtOnceAndSavedOnesSurviveARestart)
 {
     fixture.start(testCashier());
-    RegisterState &state = fixture.window().state();
-    fixture.window().toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    RegisterState &state = fixture.till().state();
+    fixture.window().findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton40"))->click();
     fixture.prompter.clear();
 
     EXPECT_EQ(field<QLineEdit>("poscode1")->text(), QStringLiteral("099"));
@@ -111,7 +111,7 @@ TEST_F(SettingsGroupTest, EditsApplyAtOnceAndSavedOnesSurviveARestart)
     QTest::keyClicks(field<QLineEdit>("yname3"), QStringLiteral("lost"));
 
     fixture.start(testCashier());
-    const RegisterState::Settings &s = fixture.window().state().settings();
+    const RegisterState::Settings &s = fixture.till().state().settings();
     EXPECT_EQ(s.shopName, QStringLiteral("Tea"));
     EXPECT_EQ(field<QLineEdit>("yname1")->text(), QStringLiteral("Tea"));
     EXPECT_EQ(field<QLineEdit>("yname2")->text(), QStringLiteral("ad one"));
@@ -123,7 +123,7 @@ TEST_F(SettingsGroupTest, EditsApplyAtOnceAndSavedOnesSurviveARestart)
     EXPECT_FALSE(field<QCheckBox>("CheckBox3")->isChecked());
     EXPECT_EQ(field<QComboBox>("tscomb1")->currentIndex(), -1);
     // Same day: the counter set by the date change goes on.
-    EXPECT_EQ(fixture.window().state().ticketNumber(), QStringLiteral("202612123000"));
+    EXPECT_EQ(fixture.till().state().ticketNumber(), QStringLiteral("202612123000"));
 }
 
 TEST_F(SettingsGroupTest, ChangedBusinessDateNeverMovesTheCounterBack)
@@ -144,7 +144,7 @@ TEST_F(SettingsGroupTest, ChangedBusinessDateNeverMovesTheCounterBack)
         {3005, today, 3005},
     };
     fixture.start(testCashier());
-    fixture.window().toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    fixture.window().findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton40"))->click();
     for (const Case &c : cases) {
         fixture.file.exec(QStringLiteral("update tl_lsb set 流水号=%1,当前日期='2026-12-12'").arg(c.counter));
         field<QDateEdit>("posdat2")->setDate(c.date);
@@ -156,7 +156,7 @@ TEST_F(SettingsGroupTest, ChangedBusinessDateNeverMovesTheCounterBack)
 TEST_F(SettingsGroupTest, BusinessDateLaterThanTodayRefusesTheNextStart)
 {
     fixture.start(testCashier());
-    fixture.window().toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    fixture.window().findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton40"))->click();
     field<QDateEdit>("posdat2")->setDate(QDate(2026, 12, 13));
     press("SpeedButton43");
     fixture.prompter.clear();

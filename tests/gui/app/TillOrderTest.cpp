@@ -1,7 +1,7 @@
 #include "order/OpenTicket.h"
-#include "signin/MainWindow.h"
+#include "ui/MainWindow.h"
 #include "store/RegisterState.h"
-#include "signin/Till.h"
+#include "app/Till.h"
 
 #include "support/SignedInTill.h"
 
@@ -74,7 +74,7 @@ protected:
 TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
 {
     fixture.start(testCashier());
-    ASSERT_EQ(window().state().userId(), s("101"));
+    ASSERT_EQ(fixture.till().state().userId(), s("101"));
     EXPECT_EQ(fixture.prompter.texts(), QStringList{s("请注意需要重新设置收银机号!")}); // the first login ever
     fixture.prompter.clear();
     EXPECT_EQ(text("lsb"), s("202612120001"));
@@ -100,7 +100,7 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
     touch("zssp2"); // 买一送一: a sold line and a free line
     EXPECT_EQ(text("bslab"), s("3"));
 
-    OpenTicket &ticket = window().state().openTicket();
+    OpenTicket &ticket = fixture.till().ticket();
     ticket.setCurrent(0);
     touch("LbSpeedButton27"); // "+": 2 cups
     touch("LbSpeedButton29"); // QTY
@@ -121,8 +121,8 @@ TEST_F(TillOrderTest, OneOrderFromSignInToTheFigures)
     saveScreen("order-screen.png");
 }
 
-// A settings record the till cannot write at login: the cashier is told, and nobody works unchecked.
-TEST(TillSignIn, ADatabaseErrorAtLoginEndsTheProgramWithItsText)
+// A file that lacks a column the till reads is refused at start, before anybody signs in.
+TEST(TillSignIn, AMissingColumnEndsTheProgramWithItsName)
 {
     TillFixture fixture;
     fixture.file.exec(QStringLiteral("alter table tl_lsb rename column 收银机代码 to 旧代码"));
@@ -130,6 +130,6 @@ TEST(TillSignIn, ADatabaseErrorAtLoginEndsTheProgramWithItsText)
     Till &till = fixture.start(testCashier());
     EXPECT_TRUE(till.mainWindow().programEnded());
     ASSERT_EQ(fixture.prompter.messages().size(), 1);
-    EXPECT_TRUE(fixture.prompter.messages().first().text.startsWith(QStringLiteral("登录时读取数据库失败,程序退出!\r\n")));
+    EXPECT_TRUE(fixture.prompter.messages().first().text.startsWith(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n")));
     EXPECT_TRUE(fixture.prompter.messages().first().text.contains(QStringLiteral("收银机代码")));
 }

@@ -46,7 +46,7 @@ protected:
         orderArea = new QWidget(&host);
         orderArea->setObjectName(s("Panel3"));
         orderArea->setGeometry(311, 57, 713, 688);
-        screen = new OrderScreen(state, [this] { return data.db(); }, toolbar, orderKey, discountKey, ticketArea,
+        screen = new OrderScreen(state, ticket, data.db(), toolbar, orderKey, discountKey, ticketArea,
                                  orderArea, &host);
         host.show();
     }
@@ -77,6 +77,7 @@ protected:
     ScriptedPrompter prompter;
     FixedClock clock{QDateTime(QDate(2026, 12, 12), QTime(10, 0))};
     RegisterState state;
+    OpenTicket ticket;
     QWidget host;
     QWidget *toolbar = nullptr;
     QWidget *ticketArea = nullptr;
@@ -90,7 +91,6 @@ protected:
 
 TEST_F(OrderScreenTest, OneOrderByTouch)
 {
-    OpenTicket &ticket = state.openTicket();
     EXPECT_FALSE(find("dlsp1")->isVisible()) << "nothing before the order key";
     click("LbSpeedButton27"); // "+" on an empty ticket
     click("LbSpeedButton38");
@@ -189,7 +189,6 @@ TEST_F(OrderScreenTest, PromotedProductIsRed)
 
 TEST_F(OrderScreenTest, ChangeKeyRewritesTheSelectedLine)
 {
-    OpenTicket &ticket = state.openTicket();
     click("LbSpeedButton39");
     click("dlsp1");
     click("slsp2"); // 红豆奶茶, large 13

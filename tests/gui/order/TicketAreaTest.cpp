@@ -43,7 +43,7 @@ protected:
         state.setTicketNumber(QStringLiteral("202612120007"));
         panel.setObjectName(QStringLiteral("Panel2"));
         panel.resize(311, 688);
-        area = new TicketArea(state, &panel);
+        area = new TicketArea(state, ticket, &panel);
         panel.show();
     }
 
@@ -90,7 +90,7 @@ protected:
     }
 
     RegisterState state;
-    OpenTicket &ticket = state.openTicket();
+    OpenTicket ticket;
     QWidget panel;
     TicketArea *area = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;

@@ -17,7 +17,7 @@ namespace {
 class LoginDialogTest : public ::testing::Test
 {
 protected:
-    LoginDialogTest() : dialog(connectionName())
+    LoginDialogTest() : dialog(file.db())
     {
         dialog.show();
         dialog.activateWindow();

@@ -1,7 +1,9 @@
 #include "support/SignedInTill.h"
 
-#include "signin/MainWindow.h"
-#include "signin/Till.h"
+#include "admin/CashierGroup.h"
+#include "admin/SettingsGroup.h"
+#include "app/Till.h"
+#include "ui/MainWindow.h"
 #include "store/RegisterState.h"
 
 #include <QAbstractButton>
@@ -42,7 +44,7 @@ TEST(MainWindowFrame, NeedsNoDatabaseAndStartsAsLaidOut)
         {"LbSpeedButton41", " 开钱箱"},  {"LbSpeedButton37", "收银员设置"}, {"LbSpeedButton40", "系统设置"},
         {"LbSpeedButton35", "退    出"}};
     for (const auto &[name, caption] : keys) {
-        QAbstractButton *key = main.toolButton(QString::fromUtf8(name));
+        QAbstractButton *key = main.findChild<QAbstractButton *>(QString::fromUtf8(name));
         ASSERT_NE(key, nullptr) << name;
         EXPECT_EQ(key->text(), QString::fromUtf8(caption));
         EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
@@ -53,6 +55,18 @@ TEST(MainWindowFrame, NeedsNoDatabaseAndStartsAsLaidOut)
     EXPECT_EQ(panel(main, 0), QStringLiteral("显示器适用频率:1024X768"));
     EXPECT_EQ(panel(main, 5), QStringLiteral("班次"));
     EXPECT_EQ(main.statusBar()->objectName(), QStringLiteral("StatusBar1"));
+}
+
+// The groups need no open database to be built, and start hidden over the frame.
+TEST(MainWindowFrame, GroupsNeedNoDatabaseAndStartHidden)
+{
+    FixedClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+    Clock::setInstance(&clock);
+    MainWindow main;
+    RegisterState state;
+    new SettingsGroup(state, QSqlDatabase(), main.overlayHost());
+    new CashierGroup(state, QSqlDatabase(), main.overlayHost());
+    Clock::setInstance(nullptr);
     for (const char *name : {"dat1", "dat2", "begdat", "enddat"})
         EXPECT_EQ(main.findChild<QDateEdit *>(QString::fromUtf8(name))->date(), QDate(2026, 5, 4)) << name;
     for (const char *name : {"GroupBox4", "GroupBox7"}) {
@@ -89,8 +103,8 @@ TEST_F(SignInFlow, WrongPasswordThenSuccessFillsTheStatusBar)
         << panel(main, 3).toStdString();
     EXPECT_EQ(panel(main, 6), QStringLiteral("晚班"));
     EXPECT_EQ(till.loginDialog(), nullptr);
-    EXPECT_EQ(main.state().ticketNumber(), QStringLiteral("202612120001"));
-    EXPECT_EQ(main.state().settings().registerCode, QStringLiteral("099"));
+    EXPECT_EQ(till.state().ticketNumber(), QStringLiteral("202612120001"));
+    EXPECT_EQ(till.state().settings().registerCode, QStringLiteral("099"));
 }
 
 TEST_F(SignInFlow, ThreeMixedFailuresEndTheProgram)
@@ -109,7 +123,7 @@ TEST_F(SignInFlow, ThreeMixedFailuresEndTheProgram)
                            QStringLiteral("对不起，不存在此用户!"), QStringLiteral("对不起，不存在此用户!"),
                            QStringLiteral("对不起，不存在此用户请重新输入!")}));
     EXPECT_FALSE(till.mainWindow().isVisible());
-    EXPECT_TRUE(till.mainWindow().state().userId().isEmpty());
+    EXPECT_TRUE(till.state().userId().isEmpty());
 }
 
 TEST_F(SignInFlow, CancelEndsSilently)
@@ -124,7 +138,7 @@ TEST_F(SignInFlow, PaddedIdIsRecordedAsTyped)
     Till &till = fixture.start({{QStringLiteral(" 101  "), QStringLiteral("123"), 0, false}});
     EXPECT_FALSE(till.mainWindow().programEnded());
     EXPECT_EQ(panel(till.mainWindow(), 2), QStringLiteral(" 101  "));
-    EXPECT_EQ(till.mainWindow().state().userId(), QStringLiteral(" 101  "));
+    EXPECT_EQ(till.state().userId(), QStringLiteral(" 101  "));
     EXPECT_EQ(panel(till.mainWindow(), 1), QStringLiteral("用户:测试收银员"));
 }
 
@@ -137,7 +151,7 @@ TEST_F(SignInFlow, PasswordDifferingInCaseFails)
                                &answered);
     EXPECT_EQ(answered, 2);
     EXPECT_EQ(fixture.prompter.texts().first(), QStringLiteral("密码错误,请重新输入!"));
-    EXPECT_EQ(till.mainWindow().state().userName(), QStringLiteral("王小明"));
+    EXPECT_EQ(till.state().userName(), QStringLiteral("王小明"));
 }
 
 TEST_F(SignInFlow, MissingRegisterFileEndsWithoutALogin)
@@ -168,7 +182,7 @@ TEST_F(SignInFlow, ExitClosesTheWindow)
     Till &till = fixture.start(testCashier());
     MainWindow &main = till.mainWindow();
     ASSERT_TRUE(main.isVisible());
-    main.toolButton(QStringLiteral("LbSpeedButton35"))->click();
+    main.findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton35"))->click();
     EXPECT_FALSE(main.isVisible());
 }
 
@@ -188,10 +202,10 @@ TEST_F(SignInFlow, Screenshot)
     EXPECT_TRUE(QImage(path).size() == shot.size());
 
     // The two overlay groups, for a look at their pages.
-    main.toolButton(QStringLiteral("LbSpeedButton40"))->click();
+    main.findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton40"))->click();
     EXPECT_TRUE(main.grab().save(QDir(dir).filePath(QStringLiteral("settings-group.png"))));
     main.findChild<QAbstractButton *>(QStringLiteral("SpeedButton40"))->click();
-    main.toolButton(QStringLiteral("LbSpeedButton37"))->click();
+    main.findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton37"))->click();
     main.findChild<QTabWidget *>(QStringLiteral("PageControl3"))->setCurrentIndex(1);
     EXPECT_TRUE(main.grab().save(QDir(dir).filePath(QStringLiteral("cashier-group.png"))));
 }

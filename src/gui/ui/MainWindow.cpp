@@ -1,9 +1,5 @@
 #include "MainWindow.h"
 
-#include "signin/SignIn.h"
-#include "admin/CashierGroup.h"
-#include "admin/SettingsGroup.h"
-#include "store/RegisterState.h"
 #include "ui/TouchButton.h"
 
 #include <QAbstractButton>
@@ -16,8 +12,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int toolbarHeight = 57;
-constexpr int ticketAreaWidth = 311;
 
 // The panels keep their widths; a longer text gets a smaller font instead of being cut.
 void fitText(QLabel *panel, const QString &text)
@@ -35,7 +29,7 @@ void fitText(QLabel *panel, const QString &text)
 }
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_state(new RegisterState(this))
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("茗岚系统ver2.1 (自动支持触摸屏)  "));
@@ -47,10 +41,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_state(new Regis
 
     m_toolbar = new QWidget(m_host);
     m_toolbar->setObjectName(QStringLiteral("Panel1"));
-    m_toolbar->setFixedHeight(toolbarHeight);
+    m_toolbar->setFixedHeight(kToolbarHeight);
     m_ticketArea = new QWidget(m_host);
     m_ticketArea->setObjectName(QStringLiteral("Panel2"));
-    m_ticketArea->setFixedWidth(ticketAreaWidth);
+    m_ticketArea->setFixedWidth(kTicketAreaWidth);
     m_orderArea = new QWidget(m_host);
     m_orderArea->setObjectName(QStringLiteral("Panel3"));
     for (QWidget *panel : {m_toolbar, m_ticketArea, m_orderArea}) {
@@ -71,23 +65,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_state(new Regis
 
     buildToolbar();
     buildStatusBar();
-
-    m_settings = new SettingsGroup(*m_state, m_host);
-    // Covers the whole order area, whose keys stay disabled underneath while it is open.
-    m_settings->setGeometry(ticketAreaWidth + 2, toolbarHeight + 2, 1024 - ticketAreaWidth - 2, 560);
-    connect(m_settings, &SettingsGroup::openChanged, this, [this](bool open) {
-        m_toolbar->setEnabled(!open);
-        m_orderArea->setEnabled(!open);
-    });
-    m_cashier = new CashierGroup(*m_state, m_host);
-    m_cashier->setGeometry(ticketAreaWidth + 20, toolbarHeight + 20, 640, 560);
-
-    connect(toolButton(QStringLiteral("LbSpeedButton40")), &QAbstractButton::clicked, m_settings,
-            &SettingsGroup::open);
-    connect(toolButton(QStringLiteral("LbSpeedButton37")), &QAbstractButton::clicked, m_cashier,
-            &CashierGroup::open);
-    connect(toolButton(QStringLiteral("LbSpeedButton35")), &QAbstractButton::clicked, this, &QWidget::close);
-    connect(m_state, &RegisterState::loginChanged, this, &MainWindow::showLogin);
+    connect(exitKey(), &QAbstractButton::clicked, this, &QWidget::close);
 }
 
 MainWindow::~MainWindow() = default;
@@ -107,11 +85,12 @@ void MainWindow::buildToolbar()
     row->setSpacing(6);
     for (const auto &[name, caption] : keys) {
         auto *key = new TouchButton(name, caption, m_toolbar);
-        key->setFixedSize(132, toolbarHeight - 6);
+        key->setFixedSize(132, kToolbarHeight - 6);
         QFont font = key->font();
         font.setPixelSize(16);
         key->setFont(font);
         row->addWidget(key);
+        m_keys.append(key);
     }
     row->addStretch();
 }
@@ -141,15 +120,18 @@ void MainWindow::buildStatusBar()
     m_panels[5]->setText(QStringLiteral("班次"));
 }
 
-QAbstractButton *MainWindow::toolButton(const QString &objectName) const
+void MainWindow::showSignedIn(const QString &userName, const QString &userId, const QString &loginTime,
+                              const QString &shift)
 {
-    return m_toolbar->findChild<QAbstractButton *>(objectName);
+    fitText(m_panels[1], QStringLiteral("用户:") + userName);
+    fitText(m_panels[2], userId);
+    fitText(m_panels[3], loginTime);
+    fitText(m_panels[6], shift);
 }
 
-void MainWindow::setConnection(const QString &connection)
+void MainWindow::showNote(const QString &text)
 {
-    m_settings->setConnection(connection);
-    m_cashier->setConnection(connection);
+    fitText(m_panels[4], text);
 }
 
 void MainWindow::endProgram()
@@ -180,12 +162,4 @@ void MainWindow::requestSignIn()
     m_signInStarted = true;
     // Run from the event loop, not inside the activation or show that asked for it.
     QMetaObject::invokeMethod(this, &MainWindow::signInRequested, Qt::QueuedConnection);
-}
-
-void MainWindow::showLogin()
-{
-    fitText(m_panels[1], QStringLiteral("用户:") + m_state->userName());
-    fitText(m_panels[2], m_state->userId());
-    fitText(m_panels[3], SignIn::loginTimeText(m_state->loginTime()));
-    fitText(m_panels[6], m_state->shift());
 }

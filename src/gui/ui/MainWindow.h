@@ -4,18 +4,18 @@
 #include <QMainWindow>
 #include <QString>
 
-class CashierGroup;
 class QAbstractButton;
 class QLabel;
-class RegisterState;
-class SettingsGroup;
 
-// The main screen's frame: toolbar, ticket area, order area, status bar and the settings and
-// cashier groups laid over them. It needs no database until the data module is there.
+// The main screen's frame: toolbar, ticket area, order area and status bar. The assembly fills the
+// areas and lays the overlay groups over them; the frame knows no database and no session.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
 public:
+    static constexpr int kToolbarHeight = 57;
+    static constexpr int kTicketAreaWidth = 311;
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -24,12 +24,22 @@ public:
     QWidget *orderArea() const { return m_orderArea; }    // Panel3
     // Parent of every overlay group: overlays stay usable while the three panels are disabled.
     QWidget *overlayHost() const { return m_host; }
-    QAbstractButton *toolButton(const QString &objectName) const;
-    QLabel *statusPanel(int index) const { return m_panels.value(index); }
-    RegisterState &state() { return *m_state; }
 
-    // The local connection the settings and password pages use.
-    void setConnection(const QString &connection);
+    // The toolbar keys.
+    QAbstractButton *orderKey() const { return m_keys.at(0); }    // 点单
+    QAbstractButton *discountKey() const { return m_keys.at(1); } // 打折
+    QAbstractButton *reprintKey() const { return m_keys.at(2); }  // 重打小票
+    QAbstractButton *drawerKey() const { return m_keys.at(3); }   // 开钱箱
+    QAbstractButton *cashierKey() const { return m_keys.at(4); }  // 收银员设置
+    QAbstractButton *settingsKey() const { return m_keys.at(5); } // 系统设置
+    QAbstractButton *exitKey() const { return m_keys.at(6); }     // 退出
+
+    QLabel *statusPanel(int index) const { return m_panels.value(index); }
+    // Panels 1, 2, 3 and 6: who signed in, when, on which shift.
+    void showSignedIn(const QString &userName, const QString &userId, const QString &loginTime,
+                      const QString &shift);
+    // Panel 4: a passing note for the cashier (the last back-office update, a receipt not printed).
+    void showNote(const QString &text);
 
     // True once the sign-in (or the start-up) ended the program.
     bool programEnded() const { return m_programEnded; }
@@ -49,16 +59,13 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void requestSignIn();
-    void showLogin();
 
-    RegisterState *m_state;
     QWidget *m_host;
     QWidget *m_toolbar;
     QWidget *m_ticketArea;
     QWidget *m_orderArea;
+    QList<QAbstractButton *> m_keys;
     QList<QLabel *> m_panels;
-    SettingsGroup *m_settings;
-    CashierGroup *m_cashier;
     bool m_signInStarted = false;
     bool m_programEnded = false;
 };

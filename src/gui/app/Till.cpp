@@ -1,0 +1,98 @@
+#include "Till.h"
+
+#include "admin/CashierGroup.h"
+#include "admin/SettingsGroup.h"
+#include "app/DataModule.h"
+#include "order/OrderScreen.h"
+#include "order/TicketArea.h"
+#include "signin/LoginDialog.h"
+#include "signin/SignIn.h"
+#include "store/Prompter.h"
+#include "store/SqlStatement.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+
+Till::Till(const QString &programDir)
+{
+    m_data = std::make_unique<DataModule>(programDir);
+    m_main = std::make_unique<MainWindow>();
+    m_login = new LoginDialog(m_data->pos());
+    MainWindow &w = *m_main;
+    m_ticketArea = new TicketArea(m_state, m_ticket, w.ticketArea());
+    m_order = new OrderScreen(m_state, m_ticket, m_data->pos(), w.toolbar(), w.orderKey(), w.discountKey(),
+                              w.ticketArea(), w.orderArea(), w.overlayHost());
+    buildGroups();
+    connect(&m_state, &RegisterState::loginChanged, this, [this] {
+        m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
+                             m_state.shift());
+    });
+    connect(m_main.get(), &MainWindow::signInRequested, this, &Till::signIn);
+}
+
+Till::~Till()
+{
+    delete m_login.data();
+    m_main.reset();
+    m_data.reset();
+}
+
+void Till::buildGroups()
+{
+    MainWindow &w = *m_main;
+    const int left = MainWindow::kTicketAreaWidth + 2;
+    const int top = MainWindow::kToolbarHeight + 2;
+    m_settings = new SettingsGroup(m_state, m_data->pos(), w.overlayHost());
+    // Covers the whole order area, whose keys stay disabled underneath while it is open.
+    m_settings->setGeometry(left, top, 1024 - left, 560);
+    connect(m_settings, &SettingsGroup::openChanged, this, [&w](bool open) {
+        w.toolbar()->setEnabled(!open);
+        w.orderArea()->setEnabled(!open);
+    });
+    m_cashier = new CashierGroup(m_state, m_data->pos(), w.overlayHost());
+    m_cashier->setGeometry(left + 18, top + 18, 640, 560);
+    // Until the back office and the report are wired, their keys say so.
+    const auto notYet = [] { Prompter::notice(QStringLiteral("此功能尚未开放")); };
+    for (auto command : {SettingsGroup::DataCommand::Connect, SettingsGroup::DataCommand::NetworkCheck,
+                         SettingsGroup::DataCommand::Receive, SettingsGroup::DataCommand::Update,
+                         SettingsGroup::DataCommand::Upload, SettingsGroup::DataCommand::Reupload})
+        connect(m_settings->commandKey(command), &QAbstractButton::clicked, this, notYet);
+    connect(m_cashier->printKey(), &QAbstractButton::clicked, this, notYet);
+    connect(w.settingsKey(), &QAbstractButton::clicked, m_settings, &SettingsGroup::open);
+    connect(w.cashierKey(), &QAbstractButton::clicked, m_cashier, &CashierGroup::open);
+}
+
+void Till::show()
+{
+    m_main->showMaximized();
+}
+
+void Till::signIn()
+{
+    // A missing or unusable register file ends the program without a login.
+    if (m_data->endRequested()) {
+        m_main->endProgram();
+        return;
+    }
+    const auto ask = [this]() -> std::optional<SignIn::Entry> {
+        if (!m_login || m_login->exec() != QDialog::Accepted)
+            return std::nullopt;
+        return m_login->entry();
+    };
+    const auto dismiss = [this] { delete m_login.data(); };
+    try {
+        if (SignIn::run(m_data->pos(), m_state, m_ticket, ask, dismiss) == SignIn::Result::EndProgram)
+            m_main->endProgram();
+    } catch (const DbError &error) {
+        // Without a checked sign-in nobody may work: say why and end.
+        Prompter::show(QStringLiteral("登录时读取数据库失败,程序退出!\r\n") + error.text(), QStringLiteral("提示"),
+                       Prompter::Icon::Information);
+        m_main->endProgram();
+    }
+}
+
+LoginDialog *Till::loginDialog() const
+{
+    return m_login.data();
+}

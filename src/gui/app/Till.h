@@ -1,0 +1,56 @@
+#pragma once
+
+#include "order/OpenTicket.h"
+#include "store/RegisterState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class CashierGroup;
+class DataModule;
+class LoginDialog;
+class MainWindow;
+class OrderScreen;
+class SettingsGroup;
+class TicketArea;
+
+// The till put together: it owns the register's file, the register state and the open ticket,
+// builds the main window's frame, hands each screen what it works on and wires the screens to
+// one another. The sign-in runs when the main window first shows.
+class Till final : public QObject
+{
+    Q_OBJECT
+public:
+    // programDir holds tealux.mdb (the executable's directory in the program).
+    explicit Till(const QString &programDir);
+    ~Till() override;
+
+    MainWindow &mainWindow() { return *m_main; }
+    DataModule &dataModule() { return *m_data; }
+    RegisterState &state() { return m_state; }
+    OpenTicket &ticket() { return m_ticket; }
+    // Null once the sign-in has destroyed it.
+    LoginDialog *loginDialog() const;
+    OrderScreen &orderScreen() { return *m_order; }
+    TicketArea &ticketArea() { return *m_ticketArea; }
+    SettingsGroup &settingsGroup() { return *m_settings; }
+    CashierGroup &cashierGroup() { return *m_cashier; }
+    void show();
+
+private:
+    void buildGroups();
+    void signIn();
+
+    std::unique_ptr<DataModule> m_data;
+    RegisterState m_state;
+    OpenTicket m_ticket;
+    std::unique_ptr<MainWindow> m_main;
+    // The screens belong to the main window's areas, which delete them.
+    TicketArea *m_ticketArea = nullptr;
+    OrderScreen *m_order = nullptr;
+    SettingsGroup *m_settings = nullptr;
+    CashierGroup *m_cashier = nullptr;
+    QPointer<LoginDialog> m_login;
+};
