@@ -1,14 +1,14 @@
 #include "DataModule.h"
 
+#include "app/SingleInstance.h"
 #include "store/LocalDatabase.h"
 #include "store/Prompter.h"
 #include "store/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 
-DataModule::DataModule(const QString &programDir)
+DataModule::DataModule(const QString &programDir) : m_path(QDir(programDir).filePath(fileName()))
 {
     if (!QFileInfo::exists(fileName())) {
         Prompter::show(QStringLiteral("对不起,当前目录下找不到tealux.mdb文件!程序不能继续!"), QStringLiteral("提示"),
@@ -16,8 +16,25 @@ DataModule::DataModule(const QString &programDir)
         m_endRequested = true;
         return;
     }
+    QString why;
+    switch (SingleInstance::lockDataFile(m_path, &why)) {
+    case SingleInstance::Lock::Held:
+        m_locked = true;
+        break;
+    case SingleInstance::Lock::Busy:
+        m_anotherTill = true; // ends silently, as a second copy does
+        m_endRequested = true;
+        return;
+    case SingleInstance::Lock::Unavailable:
+        Prompter::show(QStringLiteral("无法锁定数据库文件,程序不能继续!\r\n锁文件: ")
+                           + QDir::toNativeSeparators(QFileInfo(SingleInstance::dataLockPath(m_path)).absoluteFilePath())
+                           + QStringLiteral(" (") + why + QLatin1Char(')'),
+                       QStringLiteral("提示"), Prompter::Icon::Warning);
+        m_endRequested = true;
+        return;
+    }
     try {
-        LocalDatabase::open(QDir(programDir).filePath(fileName()), localName());
+        LocalDatabase::open(m_path, localName());
     } catch (const DbError &error) {
         Prompter::show(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n") + error.text(),
                        QStringLiteral("提示"), Prompter::Icon::Information);
@@ -27,27 +44,12 @@ DataModule::DataModule(const QString &programDir)
 
 DataModule::~DataModule()
 {
-    if (QSqlDatabase::contains(backOfficeName())) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(backOfficeName(), false);
-            if (db.isOpen()) {
-                db.close();
-                if (db.lastError().isValid())
-                    Prompter::show(QStringLiteral("断开后台数据库异常!\r\n") + db.lastError().text(),
-                                   QStringLiteral("提示"), Prompter::Icon::Information);
-            }
-        }
-        QSqlDatabase::removeDatabase(backOfficeName());
-    }
     LocalDatabase::close(localName());
+    if (m_locked)
+        SingleInstance::releaseDataFile(m_path);
 }
 
 QSqlDatabase DataModule::pos() const
 {
     return QSqlDatabase::database(localName(), false);
-}
-
-QSqlDatabase DataModule::posmis() const
-{
-    return QSqlDatabase::database(backOfficeName(), false);
 }

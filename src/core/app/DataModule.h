@@ -3,27 +3,30 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The register's two connections: `pos`, the local file, opened at start-up; `posmis`, the
-// back office, opened only by the connect command.
+// The register's local file: `pos`, opened at start-up and held, with the lock that keeps every
+// other till off the same file, for the whole run.
 class DataModule final
 {
 public:
     static QString fileName() { return QStringLiteral("tealux.mdb"); }
     static QString localName() { return QStringLiteral("pos"); }
-    static QString backOfficeName() { return QStringLiteral("posmis"); }
 
-    // Looks for tealux.mdb in the working directory, then opens the one in programDir.
-    // On failure it shows the start-up message and requests the end of the program.
+    // Looks for tealux.mdb in the working directory, then locks and opens the one in programDir.
+    // On failure it shows the start-up message and requests the end of the program; when another
+    // till holds the file it requests the end silently (anotherTill()).
     explicit DataModule(const QString &programDir);
-    // Closes the back office (with a message if that fails) and the local file.
+    // Closes the local file and lets go of its lock.
     ~DataModule();
     DataModule(const DataModule &) = delete;
     DataModule &operator=(const DataModule &) = delete;
 
     bool endRequested() const { return m_endRequested; }
+    bool anotherTill() const { return m_anotherTill; }
     QSqlDatabase pos() const;
-    QSqlDatabase posmis() const;
 
 private:
+    QString m_path;
+    bool m_locked = false;
+    bool m_anotherTill = false;
     bool m_endRequested = false;
 };

@@ -5,10 +5,43 @@
 
 namespace Gbk {
 
-QByteArray encode(const QString &text)
+namespace {
+
+// The encoder substitutes what it cannot encode, so a character counts as encodable only when
+// its bytes decode back to it.
+bool encodable(QStringView piece)
 {
     QStringEncoder encoder("GBK");
-    return encoder.encode(text);
+    const QByteArray bytes = encoder.encode(piece);
+    if (encoder.hasError())
+        return false;
+    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
+    const QString back = decoder.decode(bytes);
+    return !decoder.hasError() && back == piece;
+}
+
+} // namespace
+
+QByteArray encode(const QString &text, bool *ok)
+{
+    QStringEncoder encoder("GBK");
+    QByteArray bytes = encoder.encode(text);
+    if (ok)
+        *ok = !encoder.hasError() && firstUnencodable(text) < 0;
+    return bytes;
+}
+
+qsizetype firstUnencodable(const QString &text)
+{
+    if (encodable(text))
+        return -1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        if (!encodable(QStringView(text).mid(i, len)))
+            return i;
+        i += len;
+    }
+    return -1;
 }
 
 QString decode(const QByteArray &bytes, bool *ok)

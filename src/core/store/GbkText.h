@@ -6,7 +6,10 @@
 // The one place that converts between Qt text and GBK bytes and measures widths in GBK bytes.
 namespace Gbk {
 
-QByteArray encode(const QString &text);
+// Characters GBK has no code for come out as '?'; *ok tells whether that happened.
+QByteArray encode(const QString &text, bool *ok = nullptr);
+// Index of the first character (a surrogate pair counts as one) that GBK cannot encode, or -1.
+qsizetype firstUnencodable(const QString &text);
 // Invalid byte sequences make the result empty and set *ok to false.
 QString decode(const QByteArray &bytes, bool *ok = nullptr);
 // Width in GBK bytes: a Chinese character counts 2.

@@ -1,6 +1,7 @@
 #include "SqlStatement.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 DbError::DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
@@ -93,4 +94,12 @@ SqlStatement &SqlStatement::exec()
     if (!m_query.exec())
         throw DbError(errorText(m_query.lastError()));
     return *this;
+}
+
+QVariant SqlStatement::value(const QString &column) const
+{
+    const int index = m_query.record().indexOf(column);
+    if (index < 0)
+        throw DbError(QStringLiteral("result has no column ") + column + QStringLiteral(": ") + m_sql);
+    return m_query.value(index);
 }

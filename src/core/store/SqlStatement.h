@@ -30,7 +30,8 @@ public:
     // Runs with the values bound so far; may be called again after new binds.
     SqlStatement &exec();
     bool next() { return m_query.next(); }
-    QVariant value(const QString &column) const { return m_query.value(column); }
+    // A column the result does not have is an error (DbError), never an empty value.
+    QVariant value(const QString &column) const;
     QVariant value(int index) const { return m_query.value(index); }
     QSqlQuery &query() { return m_query; }
 

@@ -35,6 +35,29 @@ TEST(Gbk, DecodingReportsBadBytes)
     EXPECT_FALSE(ok);
 }
 
+TEST(Gbk, ReportsWhatItCannotEncodeInsteadOfDroppingIt)
+{
+    struct Case { const char *text; qsizetype first; };
+    const Case cases[] = {
+        {"茗岚一店 Tea 2号", -1},
+        {"", -1},
+        {"奶茶\xf0\x9f\x98\x80好喝", 2},  // an emoji, a surrogate pair
+        {"ab\xe2\x82\xa9", 2},             // the won sign
+        {"\xf0\x9f\x8d\xb5\xf0\x9f\x98\x80", 0},
+        {"\xe0\xb8\x81x", 0},              // Thai
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(Gbk::firstUnencodable(text), c.first) << c.text;
+        bool ok = false;
+        const QByteArray bytes = Gbk::encode(text, &ok);
+        EXPECT_EQ(ok, c.first < 0) << c.text;
+        if (ok) {
+            EXPECT_EQ(Gbk::decode(bytes), text) << c.text;
+        }
+    }
+}
+
 TEST(Gbk, PadsByDisplayWidth)
 {
     EXPECT_EQ(Gbk::padRight(QStringLiteral("奶茶"), 6), QStringLiteral("奶茶  "));

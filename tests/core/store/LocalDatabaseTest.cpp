@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,90 @@ TEST(LocalDatabase, RefusesFilesItCannotUseAndLeavesThemUntouched)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing.mdb"))));
 }
 
+// A file missing a table or a column the till reads is refused at start-up, naming what is
+// missing, rather than reading it as empty later.
+TEST(LocalDatabase, RefusesAFileMissingATableOrColumnAndNamesIt)
+{
+    struct Case { const char *damage; QStringList named; };
+    const Case cases[] = {
+        {"alter table pos_login drop column usepass", {QStringLiteral("pos_login.usepass")}},
+        {"alter table tl_lsb drop column 备注7", {QStringLiteral("tl_lsb.备注7")}},
+        {"alter table tl_sales rename column ic卡 to ic", {QStringLiteral("tl_sales.ic卡")}},
+        {"drop table tl_105", {QStringLiteral("tl_105")}},
+        {"alter table tl_012 drop column 促销终止日期; drop table tl_503",
+         {QStringLiteral("tl_012.促销终止日期"), QStringLiteral("tl_503")}},
+    };
+    for (const Case &c : cases) {
+        TestDatabase file(TestDatabase::Content::Empty);
+        for (const QString &statement : QString::fromUtf8(c.damage).split(QLatin1Char(';')))
+            file.exec(statement);
+        file.release();
+        const QByteArray before = contents(file.path());
+        try {
+            LocalDatabase::open(file.path(), QStringLiteral("damaged"));
+            ADD_FAILURE() << c.damage << ": opened";
+        } catch (const DbError &e) {
+            for (const QString &name : c.named)
+                EXPECT_TRUE(e.text().contains(name)) << c.damage << ": " << e.text().toStdString();
+        }
+        EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("damaged"))) << c.damage;
+        EXPECT_EQ(contents(file.path()), before) << c.damage;
+    }
+}
+
+// Mode bits do not stop root, so the open runs in a child that has given up root.
+TEST(LocalDatabase, RefusesAFileOrDirectoryItCannotWriteAtOpen)
+{
+    struct Case { const char *name; mode_t file; mode_t dir; const char *refusal; };
+    const Case cases[] = {
+        {"read-only file", 0444, 0777, "数据库文件不能写入"},
+        {"read-only directory", 0666, 0555, "目录不能写入"},
+        {"writable", 0666, 0777, nullptr},
+    };
+    for (const Case &c : cases) {
+        TestDatabase file(TestDatabase::Content::Empty);
+        file.release();
+        const QByteArray before = contents(file.path());
+        ASSERT_EQ(::chmod(QFile::encodeName(file.path()).constData(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file.dir()).constData(), c.dir), 0);
+        int channel[2];
+        ASSERT_EQ(::pipe(channel), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            ::close(channel[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(3);
+            QByteArray said = "opened";
+            try {
+                LocalDatabase::open(file.path(), QStringLiteral("child"));
+                LocalDatabase::close(QStringLiteral("child"));
+            } catch (const DbError &e) {
+                said = e.text().toUtf8();
+            }
+            const bool written = ::write(channel[1], said.constData(), static_cast<size_t>(said.size())) == said.size();
+            ::_exit(written ? 0 : 4);
+        }
+        ::close(channel[1]);
+        QByteArray said;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            said.append(buffer, n);
+        ::close(channel[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+        const QString text = QString::fromUtf8(said);
+        if (c.refusal) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.refusal))) << c.name << ": " << said.toStdString();
+            EXPECT_TRUE(text.contains(c.file == 0444 ? file.path() : file.dir())) << c.name;
+        } else {
+            EXPECT_EQ(text, QStringLiteral("opened")) << c.name;
+        }
+        EXPECT_EQ(contents(file.path()), before) << c.name;
+        ::chmod(QFile::encodeName(file.dir()).constData(), 0700);
+    }
+}
+
 TEST(LocalDatabase, AFileLockedByAnotherWriterGivesAnErrorNotAHang)
 {
     TestDatabase file;
@@ -82,11 +167,12 @@ TEST(LocalDatabase, CreateRefusesAnExistingFile)
     EXPECT_EQ(contents(file.path()), before);
 }
 
-TEST(LocalDatabase, RunsWithARollbackJournalAndFullSync)
+TEST(LocalDatabase, RunsWithARollbackJournalSyncedThroughItsDeletion)
 {
     TestDatabase file;
     EXPECT_EQ(file.scalar(QStringLiteral("pragma journal_mode")).toString(), QStringLiteral("delete"));
-    EXPECT_EQ(file.scalar(QStringLiteral("pragma synchronous")).toInt(), 2);
+    EXPECT_EQ(file.scalar(QStringLiteral("pragma synchronous")).toInt(), 3); // EXTRA
+    EXPECT_EQ(file.scalar(QStringLiteral("pragma busy_timeout")).toInt(), 3000);
 }
 
 // A child process writes and is killed; the parent then reads what survived.

@@ -1,10 +1,12 @@
 #include "store/Clock.h"
 #include "store/RegisterSettings.h"
 #include "store/RegisterState.h"
+#include "store/SqlStatement.h"
 
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,17 @@ protected:
         file.exec(QStringLiteral("update tl_lsb set ") + QString::fromUtf8(assignments));
     }
     LoginCheck login() { return RegisterSettings::loadAtLogin(file.db(), state); }
+    QByteArray fileBytes() const
+    {
+        QFile f(file.path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString record() const
+    {
+        return file.scalar(QStringLiteral("select quote(收银机代码)||quote(流水号)||quote(日期)||quote(当前日期)||"
+                                          "quote(商店名称)||quote(备注9)||quote(备注10)||quote(备注7) from tl_lsb"))
+            .toString();
+    }
 
     FixedClock m_clock{QDateTime(QDate(2026, 12, 12), QTime(9, 30))};
     int installed = (Clock::setInstance(&m_clock), 0);
@@ -90,6 +103,61 @@ TEST_F(RegisterSettingsTest, ComputerDateBeforeTheBusinessDateEndsTheProgramAndC
     EXPECT_EQ(stored("当前日期").toString(), QStringLiteral("2026-12-20"));
 }
 
+// A date the till cannot read would skip the clock-back test; a bad counter would give malformed
+// ticket numbers. Each refuses the start, names the column and value, and changes nothing.
+TEST_F(RegisterSettingsTest, ADamagedRecordRefusesTheStartAndStaysAsItWas)
+{
+    struct Case { const char *assignment; const char *column; const char *value; };
+    const Case cases[] = {
+        {"当前日期='2099/01/01'", "当前日期", "\"2099/01/01\""},
+        {"当前日期=20990101", "当前日期", "\"20990101\""},
+        {"当前日期='下周一'", "当前日期", "\"下周一\""},
+        {"当前日期='2026-12-12x'", "当前日期", "\"2026-12-12x\""},
+        {"当前日期='2026-02-30'", "当前日期", "\"2026-02-30\""},
+        {"当前日期=NULL", "当前日期", "NULL"},
+        {"日期='12/12/2026'", "日期", "\"12/12/2026\""},
+        {"日期=NULL", "日期", "NULL"},
+        {"流水号='十二'", "流水号", "\"十二\""},
+        {"流水号=NULL", "流水号", "NULL"},
+        {"流水号=-5", "流水号", "\"-5\""},
+        {"流水号=0", "流水号", "\"0\""},
+        {"流水号=2.5", "流水号", "\"2.5\""},
+    };
+    login();
+    for (const Case &c : cases) {
+        setStored("流水号=7,日期='2026-12-12',当前日期='2026-12-12'");
+        setStored(c.assignment);
+        const QByteArray before = fileBytes();
+        prompter.clear();
+        RegisterState fresh;
+        ASSERT_EQ(RegisterSettings::loadAtLogin(file.db(), fresh), LoginCheck::EndProgram) << c.assignment;
+        ASSERT_EQ(prompter.messages().size(), 1) << c.assignment;
+        const Prompter::Message &m = prompter.messages().first();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("tl_lsb的") + QString::fromUtf8(c.column) + QStringLiteral("为")))
+            << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QString::fromUtf8(c.value))) << m.text.toStdString();
+        EXPECT_EQ(m.caption, QStringLiteral("提示"));
+        EXPECT_TRUE(fresh.ticketNumber().isEmpty()) << c.assignment;
+        EXPECT_EQ(fileBytes(), before) << c.assignment;
+    }
+    // On a new day too: the reset must not paper over the damage.
+    setToday(QDate(2026, 12, 13));
+    setStored("流水号='x'");
+    const QString before = record();
+    EXPECT_EQ(login(), LoginCheck::EndProgram);
+    EXPECT_EQ(record(), before);
+}
+
+TEST_F(RegisterSettingsTest, ACounterDamagedAfterLoginStopsTheSaleInsteadOfNumberingIt)
+{
+    login();
+    setStored("流水号='abc'");
+    EXPECT_THROW(RegisterSettings::advanceCounter(file.db(), state), DbError);
+    EXPECT_THROW(RegisterSettings::storedCounter(file.db()), DbError);
+    EXPECT_EQ(stored("流水号").toString(), QStringLiteral("abc"));
+    EXPECT_EQ(state.ticketNumber(), QStringLiteral("202612120001"));
+}
+
 TEST_F(RegisterSettingsTest, LoginFillsTheWorkingSettings)
 {
     login();
@@ -119,13 +187,13 @@ TEST_F(RegisterSettingsTest, ShopPageSaveSetsTheCounterTo3000OnlyWhenTheDateChan
     RegisterState::Settings s = state.settings();
     s.shopName = QStringLiteral(" 茗岚 ");
     state.setSettings(s);
-    ASSERT_EQ(RegisterSettings::saveShopPage(file.db(), state), SaveResult::Saved);
+    ASSERT_EQ(RegisterSettings::saveShopPage(file.db(), state).result, SaveResult::Saved);
     EXPECT_EQ(stored("流水号").toInt(), 12);
     EXPECT_EQ(stored("商店名称").toString(), QStringLiteral(" 茗岚 "));
 
     s.businessDate = QDate(2026, 12, 11);
     state.setSettings(s);
-    ASSERT_EQ(RegisterSettings::saveShopPage(file.db(), state), SaveResult::Saved);
+    ASSERT_EQ(RegisterSettings::saveShopPage(file.db(), state).result, SaveResult::Saved);
     EXPECT_EQ(stored("流水号").toInt(), 3000);
     EXPECT_EQ(stored("当前日期").toString(), QStringLiteral("2026-12-11"));
     // The number shown for the ticket being built is not refreshed by the save.
@@ -149,7 +217,7 @@ TEST_F(RegisterSettingsTest, BasicPageSaveRules)
     RegisterState::Settings s = state.settings();
     s.autoClear = true;
     state.setSettings(s);
-    EXPECT_EQ(RegisterSettings::saveBasicPage(file.db(), state), SaveResult::DaysMissing);
+    EXPECT_EQ(RegisterSettings::saveBasicPage(file.db(), state).result, SaveResult::DaysMissing);
     EXPECT_TRUE(stored("显示删除").isNull());
 
     s.clearDays = QStringLiteral("20");
@@ -157,7 +225,7 @@ TEST_F(RegisterSettingsTest, BasicPageSaveRules)
     s.printerPort = QString();
     s.ticketInsert = QStringLiteral(" B2 ");
     state.setSettings(s);
-    ASSERT_EQ(RegisterSettings::saveBasicPage(file.db(), state), SaveResult::Saved);
+    ASSERT_EQ(RegisterSettings::saveBasicPage(file.db(), state).result, SaveResult::Saved);
     EXPECT_EQ(stored("显示删除").toString(), QStringLiteral("T"));
     EXPECT_EQ(stored("备注1").toString(), QStringLiteral("20"));
     EXPECT_EQ(stored("实时上传").toString(), QStringLiteral("T"));
@@ -168,15 +236,79 @@ TEST_F(RegisterSettingsTest, BasicPageSaveRules)
     s.autoClear = false;
     s.clearDays.clear();
     state.setSettings(s);
-    ASSERT_EQ(RegisterSettings::saveBasicPage(file.db(), state), SaveResult::Saved);
+    ASSERT_EQ(RegisterSettings::saveBasicPage(file.db(), state).result, SaveResult::Saved);
     EXPECT_EQ(stored("显示删除").toString(), QStringLiteral("F"));
     EXPECT_EQ(stored("备注1").toString(), QStringLiteral("20")); // unticking keeps the stored days
 }
 
+// The receipt prints GBK on one line: what it cannot print is refused at save, named, and nothing is stored.
+TEST_F(RegisterSettingsTest, TextTheReceiptCannotPrintIsRefusedAtSave)
+{
+    using Field = QString RegisterState::Settings::*;
+    struct Case { Field field; bool shopPage; const char *text; const char *label; const char *named; };
+    const Case cases[] = {
+        {&RegisterState::Settings::shopName, true, "茗岚\xf0\x9f\x8d\xb5店", "商店名称", "U+1F375"},
+        {&RegisterState::Settings::shopName, true, "茗岚\xe2\x82\xa9", "商店名称", "U+20A9"},
+        {&RegisterState::Settings::advert1, true, "第二杯\t半价", "广告1", "U+0009"},
+        {&RegisterState::Settings::advert2, true, "欢迎\r\n光临", "广告2", "U+000D"},
+        {&RegisterState::Settings::advert2, true, "欢迎\xe2\x80\x8b光临", "广告2", "U+200B"},
+        {&RegisterState::Settings::ticketInsert, false, "A\tB", "流水号添加", "U+0009"},
+        {&RegisterState::Settings::ticketInsert, false, "A\nB", "流水号添加", "U+000A"},
+        {&RegisterState::Settings::ticketInsert, false, "\xf0\x9f\x98\x80", "流水号添加", "U+1F600"},
+    };
+    login();
+    const RegisterState::Settings loaded = state.settings();
+    for (const Case &c : cases) {
+        RegisterState::Settings s = loaded;
+        s.*c.field = QString::fromUtf8(c.text);
+        s.businessDate = QDate(2026, 12, 11); // would set the counter, were anything stored
+        state.setSettings(s);
+        const QString before = record();
+        const auto outcome = c.shopPage ? RegisterSettings::saveShopPage(file.db(), state)
+                                        : RegisterSettings::saveBasicPage(file.db(), state);
+        EXPECT_EQ(outcome.result, SaveResult::Refused) << c.text;
+        EXPECT_TRUE(outcome.message.startsWith(QString::fromUtf8(c.label))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromUtf8(c.named))) << outcome.message.toStdString();
+        EXPECT_EQ(record(), before) << c.text;
+    }
+    RegisterState::Settings s = loaded;
+    s.shopName = QStringLiteral("茗岚 Tea·一店（总店）");
+    s.ticketInsert = QStringLiteral(" 甲-1 ");
+    state.setSettings(s);
+    EXPECT_EQ(RegisterSettings::saveShopPage(file.db(), state).result, SaveResult::Saved);
+    EXPECT_EQ(RegisterSettings::saveBasicPage(file.db(), state).result, SaveResult::Saved);
+    EXPECT_EQ(stored("商店名称").toString(), s.shopName);
+    EXPECT_EQ(stored("备注7").toString(), QStringLiteral("甲-1"));
+}
+
+TEST_F(RegisterSettingsTest, SavesReportFailuresAndNeverWriteANullDate)
+{
+    login();
+    RegisterState::Settings s = state.settings();
+    s.businessDate = QDate();
+    state.setSettings(s);
+    const QString before = record();
+    const auto refused = RegisterSettings::saveShopPage(file.db(), state);
+    EXPECT_EQ(refused.result, SaveResult::Refused);
+    EXPECT_FALSE(refused.message.isEmpty());
+    EXPECT_EQ(record(), before);
+
+    s.businessDate = QDate(2026, 12, 12);
+    state.setSettings(s);
+    file.exec(QStringLiteral("create trigger frozen before update on tl_lsb begin select raise(abort,'记录已冻结'); end"));
+    for (const auto &outcome : {RegisterSettings::saveShopPage(file.db(), state),
+                                RegisterSettings::saveBasicPage(file.db(), state)}) {
+        EXPECT_EQ(outcome.result, SaveResult::Failed);
+        EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("保存设置失败!\r\n"))) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("记录已冻结"))) << outcome.message.toStdString();
+    }
+    EXPECT_EQ(record(), before);
+}
+
 TEST_F(RegisterSettingsTest, SavesWithoutARecordDoNothing)
 {
-    EXPECT_EQ(RegisterSettings::saveShopPage(file.db(), state), SaveResult::NoRecord);
-    EXPECT_EQ(RegisterSettings::saveBasicPage(file.db(), state), SaveResult::NoRecord);
+    EXPECT_EQ(RegisterSettings::saveShopPage(file.db(), state).result, SaveResult::NoRecord);
+    EXPECT_EQ(RegisterSettings::saveBasicPage(file.db(), state).result, SaveResult::NoRecord);
     EXPECT_EQ(file.scalar(QStringLiteral("select count(*) from tl_lsb")).toInt(), 0);
 }
 

@@ -37,6 +37,9 @@ TEST(SqlStatement, BindsChineseNamesAndQuotesAsPlainValues)
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("张'三"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("a\"b"));
+    EXPECT_EQ(q.value(QStringLiteral("usepass")).toString(), QStringLiteral("a\"b"));
+    // A column the statement did not select is an error, not an empty value.
+    EXPECT_THROW(q.value(QStringLiteral("adder")), DbError);
 }
 
 TEST(SqlStatement, FailuresThrowWithTheEnginesText)
