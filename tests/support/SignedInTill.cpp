@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ Till &TillFixture::start(const QList<LoginScript::Step> &steps, int *answered)
 MainWindow &TillFixture::window()
 {
     return m_till->mainWindow();
+}
+
+void TillFixture::touch(const char *name)
+{
+    QPushButton *key = find(name);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->isVisible() && key->isEnabled()) << name;
+    QTest::mouseClick(key, Qt::LeftButton);
+}
+
+QString TillFixture::text(const char *label)
+{
+    const QLabel *l = find<QLabel>(label);
+    return l ? l->text() : QString();
 }
 
 void TillFixture::stop()

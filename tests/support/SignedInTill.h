@@ -5,12 +5,15 @@
 #include "support/TestDatabase.h"
 
 #include <QList>
+#include <QPushButton>
+#include <gtest/gtest.h>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <memory>
 
-class MainWindow;
+#include "ui/MainWindow.h"
+
 class Till;
 
 // Answers each showing of the modal login dialog with the next step, as a cashier would:
@@ -52,6 +55,18 @@ public:
     Till &till() { return *m_till; }
     MainWindow &window();
     void stop();
+
+    // Driving the started till's screen by control name, as a cashier's touches would.
+    template <typename T = QPushButton>
+    T *find(const char *name)
+    {
+        T *w = window().template findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Touches a key that must be visible and enabled.
+    void touch(const char *name);
+    QString text(const char *label);
 
     FixedClock clock;
     ScriptedPrompter prompter;

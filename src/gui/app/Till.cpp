@@ -3,18 +3,20 @@
 #include "admin/CashierGroup.h"
 #include "admin/SettingsGroup.h"
 #include "app/DataModule.h"
+#include "checkout/CheckoutScreen.h"
 #include "order/OrderScreen.h"
 #include "order/TicketArea.h"
 #include "signin/LoginDialog.h"
 #include "signin/SignIn.h"
 #include "store/Prompter.h"
 #include "store/SqlStatement.h"
+#include "sync/SetupIni.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 
-Till::Till(const QString &programDir)
+Till::Till(const QString &programDir) : m_programDir(programDir)
 {
     m_data = std::make_unique<DataModule>(programDir);
     m_main = std::make_unique<MainWindow>();
@@ -24,6 +26,9 @@ Till::Till(const QString &programDir)
     m_order = new OrderScreen(m_state, m_ticket, m_data->pos(), w.toolbar(), w.orderKey(), w.discountKey(),
                               w.ticketArea(), w.orderArea(), w.overlayHost());
     buildGroups();
+    m_checkout = new CheckoutScreen({m_state, m_ticket, m_data->pos(), w, *m_ticketArea, *m_order, *m_cashier,
+                                     m_printer, [this] { return printTargets(); }},
+                                    this);
     connect(&m_state, &RegisterState::loginChanged, this, [this] {
         m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
                              m_state.shift());
@@ -58,7 +63,6 @@ void Till::buildGroups()
                          SettingsGroup::DataCommand::Receive, SettingsGroup::DataCommand::Update,
                          SettingsGroup::DataCommand::Upload, SettingsGroup::DataCommand::Reupload})
         connect(m_settings->commandKey(command), &QAbstractButton::clicked, this, notYet);
-    connect(m_cashier->printKey(), &QAbstractButton::clicked, this, notYet);
     connect(w.settingsKey(), &QAbstractButton::clicked, m_settings, &SettingsGroup::open);
     connect(w.cashierKey(), &QAbstractButton::clicked, m_cashier, &CashierGroup::open);
 }
@@ -90,6 +94,16 @@ void Till::signIn()
                        Prompter::Icon::Information);
         m_main->endProgram();
     }
+}
+
+PrintTargets Till::printTargets() const
+{
+    const SetupIni::Printing setup = SetupIni::printing(SetupIni::pathIn(m_programDir));
+    PrintTargets targets;
+    for (auto it = setup.printerPorts.cbegin(); it != setup.printerPorts.cend(); ++it)
+        targets.ports.insert(it.key(), it.value());
+    targets.outputDir = setup.outputDirectory.isEmpty() ? m_programDir : setup.outputDirectory;
+    return targets;
 }
 
 LoginDialog *Till::loginDialog() const

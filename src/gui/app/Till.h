@@ -1,6 +1,7 @@
 #pragma once
 
 #include "order/OpenTicket.h"
+#include "printing/PrinterPort.h"
 #include "store/RegisterState.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class CashierGroup;
+class CheckoutScreen;
 class DataModule;
 class LoginDialog;
 class MainWindow;
@@ -37,13 +39,18 @@ public:
     TicketArea &ticketArea() { return *m_ticketArea; }
     SettingsGroup &settingsGroup() { return *m_settings; }
     CashierGroup &cashierGroup() { return *m_cashier; }
+    CheckoutScreen &checkoutScreen() { return *m_checkout; }
+    // Where printouts go now: the ports and output folder of Setup.ini beside the program.
+    PrintTargets printTargets() const;
     void show();
 
 private:
     void buildGroups();
     void signIn();
 
+    QString m_programDir;
     std::unique_ptr<DataModule> m_data;
+    DevicePrinter m_printer;
     RegisterState m_state;
     OpenTicket m_ticket;
     std::unique_ptr<MainWindow> m_main;
@@ -52,5 +59,6 @@ private:
     OrderScreen *m_order = nullptr;
     SettingsGroup *m_settings = nullptr;
     CashierGroup *m_cashier = nullptr;
+    CheckoutScreen *m_checkout = nullptr;
     QPointer<LoginDialog> m_login;
 };

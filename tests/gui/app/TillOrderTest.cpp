@@ -30,19 +30,8 @@ protected:
 
     MainWindow &window() { return fixture.window(); }
     template <typename T = QPushButton>
-    T *find(const char *name)
-    {
-        T *w = window().findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void touch(const char *name)
-    {
-        QPushButton *b = find(name);
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    T *find(const char *name) { return fixture.find<T>(name); }
+    void touch(const char *name) { fixture.touch(name); }
     // An overlay lies over the order area, whatever the window's layout did after it was built.
     void expectOverOrderArea(const char *overlay)
     {
@@ -53,7 +42,7 @@ protected:
         const QRect rect(w->mapTo(&window(), QPoint(0, 0)), w->size());
         EXPECT_TRUE(areaRect.contains(rect.topLeft())) << overlay << " starts outside the order area";
     }
-    QString text(const char *label) { return find<QLabel>(label)->text(); }
+    QString text(const char *label) { return fixture.text(label); }
     // Pictures for the README, when TEALUX_SCREENSHOT_DIR names where.
     void saveScreen(const char *name)
     {
