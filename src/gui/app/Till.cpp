@@ -4,6 +4,9 @@
 #include "admin/SettingsGroup.h"
 #include "app/DataModule.h"
 #include "checkout/CheckoutScreen.h"
+#include "sync/BackOffice.h"
+#include "sync/BackOfficeScreen.h"
+#include "sync/IcmpProbe.h"
 #include "order/OrderScreen.h"
 #include "order/TicketArea.h"
 #include "signin/LoginDialog.h"
@@ -19,6 +22,8 @@
 Till::Till(const QString &programDir) : m_programDir(programDir)
 {
     m_data = std::make_unique<DataModule>(programDir);
+    m_backOffice = std::make_unique<BackOffice>(SetupIni::pathIn(programDir));
+    m_probe = std::make_unique<IcmpProbe>();
     m_main = std::make_unique<MainWindow>();
     m_login = new LoginDialog(m_data->pos());
     MainWindow &w = *m_main;
@@ -29,6 +34,9 @@ Till::Till(const QString &programDir) : m_programDir(programDir)
     m_checkout = new CheckoutScreen({m_state, m_ticket, m_data->pos(), w, *m_ticketArea, *m_order, *m_cashier,
                                      m_printer, [this] { return printTargets(); }},
                                     this);
+    m_backOfficeScreen = new BackOfficeScreen(
+        {m_state, m_data->pos(), *m_backOffice, *m_probe, SetupIni::pathIn(programDir), w, *m_settings}, this);
+    connect(m_checkout, &CheckoutScreen::saleStored, m_backOfficeScreen, &BackOfficeScreen::afterSale);
     connect(&m_state, &RegisterState::loginChanged, this, [this] {
         m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
                              m_state.shift());
@@ -40,6 +48,8 @@ Till::~Till()
 {
     delete m_login.data();
     m_main.reset();
+    if (const auto failure = m_backOffice->close())
+        Prompter::instance().ask(*failure);
     m_data.reset();
 }
 
@@ -57,12 +67,6 @@ void Till::buildGroups()
     });
     m_cashier = new CashierGroup(m_state, m_data->pos(), w.overlayHost());
     m_cashier->setGeometry(left + 18, top + 18, 640, 560);
-    // Until the back office and the report are wired, their keys say so.
-    const auto notYet = [] { Prompter::notice(QStringLiteral("此功能尚未开放")); };
-    for (auto command : {SettingsGroup::DataCommand::Connect, SettingsGroup::DataCommand::NetworkCheck,
-                         SettingsGroup::DataCommand::Receive, SettingsGroup::DataCommand::Update,
-                         SettingsGroup::DataCommand::Upload, SettingsGroup::DataCommand::Reupload})
-        connect(m_settings->commandKey(command), &QAbstractButton::clicked, this, notYet);
     connect(w.settingsKey(), &QAbstractButton::clicked, m_settings, &SettingsGroup::open);
     connect(w.cashierKey(), &QAbstractButton::clicked, m_cashier, &CashierGroup::open);
 }

@@ -9,9 +9,12 @@
 #include <QString>
 #include <memory>
 
+class BackOffice;
+class BackOfficeScreen;
 class CashierGroup;
 class CheckoutScreen;
 class DataModule;
+class IcmpProbe;
 class LoginDialog;
 class MainWindow;
 class OrderScreen;
@@ -40,6 +43,8 @@ public:
     SettingsGroup &settingsGroup() { return *m_settings; }
     CashierGroup &cashierGroup() { return *m_cashier; }
     CheckoutScreen &checkoutScreen() { return *m_checkout; }
+    BackOfficeScreen &backOfficeScreen() { return *m_backOfficeScreen; }
+    BackOffice &backOffice() { return *m_backOffice; }
     // Where printouts go now: the ports and output folder of Setup.ini beside the program.
     PrintTargets printTargets() const;
     void show();
@@ -51,6 +56,8 @@ private:
     QString m_programDir;
     std::unique_ptr<DataModule> m_data;
     DevicePrinter m_printer;
+    std::unique_ptr<BackOffice> m_backOffice;
+    std::unique_ptr<IcmpProbe> m_probe;
     RegisterState m_state;
     OpenTicket m_ticket;
     std::unique_ptr<MainWindow> m_main;
@@ -60,5 +67,6 @@ private:
     SettingsGroup *m_settings = nullptr;
     CashierGroup *m_cashier = nullptr;
     CheckoutScreen *m_checkout = nullptr;
+    BackOfficeScreen *m_backOfficeScreen = nullptr;
     QPointer<LoginDialog> m_login;
 };

@@ -66,8 +66,8 @@ TEST_F(CashierGroupTest, OpensOnTheReceivablesPageAndLeavesTheScreenUsable)
     EXPECT_EQ(field<QTimeEdit>("tim1")->time(), QTime(8, 0));
     EXPECT_EQ(field<QTimeEdit>("tim2")->time(), QTime(23, 0));
     EXPECT_EQ(field<QAbstractButton>("SpeedButton62")->text(), QStringLiteral("打印"));
-    field<QAbstractButton>("SpeedButton62")->click();
-    EXPECT_EQ(fixture.prompter.texts(), QStringList{QStringLiteral("此功能尚未开放")});
+    field<QAbstractButton>("SpeedButton62")->click(); // no printer port chosen yet
+    EXPECT_EQ(fixture.prompter.texts(), QStringList{QStringLiteral("请在系统设置中选择有效的打印端口")});
     field<QAbstractButton>("SpeedButton65")->click();
     EXPECT_FALSE(group->isVisible());
 

@@ -49,13 +49,18 @@ TEST_F(SettingsGroupTest, OpenDisablesToolbarAndOrderAreaUntilClosed)
     EXPECT_TRUE(group->isEnabled());
     EXPECT_EQ(field<QLabel>("ztlab")->text(), QStringLiteral("本地"));
 
-    // The data-processing commands are offered but not yet open.
-    for (const char *name : {"SpeedButton58", "SpeedButton57", "SpeedButton59", "SpeedButton60", "SpeedButton41",
-                             "SpeedButton11"}) {
+    // Offline, the exchanges with the back office stop at the gate; the network check says nothing.
+    const QString gate = QStringLiteral("请先进行连接服务器,当前状态没有联网");
+    for (const char *name : {"SpeedButton59", "SpeedButton60", "SpeedButton41", "SpeedButton11"}) {
         EXPECT_TRUE(field<QAbstractButton>(name)->isVisible()) << name;
+        fixture.prompter.clear();
         press(name);
-        EXPECT_EQ(fixture.prompter.texts().last(), QStringLiteral("此功能尚未开放")) << name;
+        EXPECT_EQ(fixture.prompter.texts().last(), gate) << name;
     }
+    fixture.prompter.clear();
+    press("SpeedButton57");
+    EXPECT_TRUE(fixture.prompter.texts().isEmpty());
+    EXPECT_EQ(field<QLabel>("ztlab")->text(), QStringLiteral("本地"));
     press("SpeedButton40");
     EXPECT_FALSE(group->isVisible());
     EXPECT_TRUE(main.toolbar()->isEnabled());

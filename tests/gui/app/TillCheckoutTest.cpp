@@ -95,6 +95,13 @@ TEST_F(TillCheckoutTest, SellsOneTicketFromOrderToStoredRows)
     EXPECT_TRUE(fileBytes(s("prn2.txt")).endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
     EXPECT_TRUE(fixture.window().statusPanel(4)->text().isEmpty());
     EXPECT_TRUE(fixture.prompter.texts().filter(s("数据保存错误")).isEmpty());
+
+    // The shift's report counts it: with no receipts it goes to money.txt, a port still required.
+    setWorking(true, s("LPT1"));
+    fixture.touch("LbSpeedButton37");
+    fixture.touch("SpeedButton62");
+    const QByteArray report = fileBytes(s("money.txt"));
+    EXPECT_TRUE(report.contains(QByteArray("      11.00"))) << report.toStdString();
 }
 
 TEST_F(TillCheckoutTest, RefusalsKeepThePanelAndTheTicket)
