@@ -39,8 +39,10 @@ QWidget *grid(QWidget *parent, const QString &name, const char *prefix, int top,
     }
     const int x = 5 * (kKeyWidth + kGap) + 6;
     *up = new OrderKey(upName, QStringLiteral("▲"), panel);
+    (*up)->setAccessibleName(QStringLiteral("上一页"));
     (*up)->setGeometry(x, 0, OrderScreen::kAreaWidth - x - 2, kGridHeight / 2 - 1);
     *down = new OrderKey(downName, QStringLiteral("▼"), panel);
+    (*down)->setAccessibleName(QStringLiteral("下一页"));
     (*down)->setGeometry(x, kGridHeight / 2 + 1, OrderScreen::kAreaWidth - x - 2, kGridHeight / 2 - 1);
     return panel;
 }

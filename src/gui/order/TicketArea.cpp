@@ -193,7 +193,7 @@ void TicketArea::followCurrent(int row)
         selection->clear();
         return;
     }
-    selection->setCurrentIndex(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+    selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // Scrolling lays the whole list out: do it once after a run of changes, not per line.
     if (!m_scrollPending) {
         m_scrollPending = true;

@@ -2,8 +2,10 @@
 
 #include "order/OpenTicket.h"
 
+#include <QStringList>
+
 TicketListModel::TicketListModel(OpenTicket &ticket, QObject *parent)
-    : QAbstractListModel(parent), m_ticket(ticket), m_rows(ticket.size())
+    : QAbstractTableModel(parent), m_ticket(ticket), m_rows(ticket.size())
 {
     connect(&ticket, &OpenTicket::lineInserted, this, &TicketListModel::insertLine);
     connect(&ticket, &OpenTicket::lineReplaced, this, &TicketListModel::replaceLine);
@@ -16,8 +18,25 @@ int TicketListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_rows;
 }
 
+int TicketListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
 QVariant TicketListModel::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::DisplayRole && index.column() != NameColumn) {
+        static const int roles[] = {NameRole, UnitRole, UnitPriceRole, QuantityRole, LineTotalRole};
+        if (index.column() < NotesColumn)
+            return data(this->index(index.row(), NameColumn), roles[index.column()]);
+        QStringList notes;
+        for (int noteRole : {ProcessNoteRole, InstructionRole, AdditionsNoteRole}) {
+            const QString note = data(this->index(index.row(), NameColumn), noteRole).toString();
+            if (!note.isEmpty())
+                notes << note;
+        }
+        return notes.join(QLatin1Char(' '));
+    }
     if (!index.isValid() || index.row() >= m_rows)
         return {};
     const int row = ticketRow(index.row());
@@ -58,8 +77,7 @@ void TicketListModel::insertLine(int row)
 
 void TicketListModel::replaceLine(int row)
 {
-    const QModelIndex at = index(row);
-    emit dataChanged(at, at);
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 void TicketListModel::removeLine(int row)

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include <QAbstractTableModel>
 
 class OpenTicket;
 
-// The open ticket's lines as a list, one row per line, moved along one row per change.
-class TicketListModel final : public QAbstractListModel
+// The open ticket's lines, one row per line, moved along one row per change. Each cell holds its
+// text in the display role, for anyone who reads the list; the drawing reads column 0's roles.
+class TicketListModel final : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    enum Column { NameColumn, UnitColumn, UnitPriceColumn, QuantityColumn, LineTotalColumn, NotesColumn, ColumnCount };
+
     enum Role {
         NameRole = Qt::DisplayRole,
         UnitRole = Qt::UserRole + 1,
@@ -23,6 +26,7 @@ public:
     explicit TicketListModel(OpenTicket &ticket, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:

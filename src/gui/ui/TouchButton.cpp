@@ -7,6 +7,7 @@ TouchButton::TouchButton(const QString &text, QWidget *parent) : QPushButton(tex
     setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
     setMinimumSize(40, 36);
+    connect(this, &QAbstractButton::toggled, this, &TouchButton::showChecked);
 }
 
 TouchButton::TouchButton(const QString &objectName, const QString &text, QWidget *parent)
@@ -17,10 +18,13 @@ TouchButton::TouchButton(const QString &objectName, const QString &text, QWidget
 
 void TouchButton::setDownState(bool down)
 {
-    if (down == m_down)
-        return;
-    m_down = down;
-    if (down) {
+    setCheckable(true);
+    setChecked(down);
+}
+
+void TouchButton::showChecked(bool checked)
+{
+    if (checked) {
         QPalette red = palette();
         red.setColor(QPalette::Button, QColor(0xd3, 0x2f, 0x2f));
         red.setColor(QPalette::ButtonText, Qt::white);

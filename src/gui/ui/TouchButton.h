@@ -3,7 +3,8 @@
 #include <QPushButton>
 
 // A large key for the touch screen. It never takes the focus, so the field being edited keeps it;
-// a group that marks its chosen key shows it "down" in red. Other screens' keys may derive from it.
+// a group that marks its chosen key makes it a checked key, shown in red. Its accessible name is its
+// caption unless one is set. Other screens' keys may derive from it.
 class TouchButton : public QPushButton
 {
     Q_OBJECT
@@ -11,9 +12,14 @@ public:
     explicit TouchButton(const QString &text = QString(), QWidget *parent = nullptr);
     TouchButton(const QString &objectName, const QString &text, QWidget *parent);
 
-    bool isDownState() const { return m_down; }
+    // A key that stays pressed: checkable, checked while chosen; only the screen changes it.
+    bool isDownState() const { return isChecked(); }
     void setDownState(bool down);
 
+protected:
+    // A touch never flips the checked state by itself: the screen sets it from its model.
+    void nextCheckState() override {}
+
 private:
-    bool m_down = false;
+    void showChecked(bool checked);
 };

@@ -2,10 +2,13 @@
 #include "ui/MainWindow.h"
 #include "store/RegisterState.h"
 #include "app/Till.h"
+#include "order/TicketArea.h"
 
 #include "support/SignedInTill.h"
 
+#include <QAccessible>
 #include <QDir>
+#include <QListView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -121,4 +124,42 @@ TEST(TillSignIn, AMissingColumnEndsTheProgramWithItsName)
     ASSERT_EQ(fixture.prompter.messages().size(), 1);
     EXPECT_TRUE(fixture.prompter.messages().first().text.startsWith(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n")));
     EXPECT_TRUE(fixture.prompter.messages().first().text.contains(QStringLiteral("收银机代码")));
+}
+
+// What the screen shows can be read without looking at it: the pressed options as checked keys
+// with their captions as accessible names, the line as text in the list model's cells.
+TEST_F(TillOrderTest, AnOrderReadsBackThroughTheModelAndTheCheckedKeys)
+{
+    fixture.start(testCashier());
+    touch("LbSpeedButton39");
+    touch("dlsp1");           // 奶茶
+    touch("slsp2");           // 红豆奶茶
+    touch("blsp2");           // medium
+    touch("jlsp1");           // 珍珠
+    touch("jtsp3");           // 半糖
+
+    QStringList checked;
+    for (QAbstractButton *key : find<QWidget>("GroupBox2")->findChildren<QAbstractButton *>()) {
+        if (!key->isVisible())
+            continue;
+        QAccessibleInterface *about = QAccessible::queryAccessibleInterface(key);
+        ASSERT_NE(about, nullptr);
+        EXPECT_FALSE(about->text(QAccessible::Name).isEmpty()) << key->objectName().toStdString();
+        if (key->isCheckable() && key->isChecked()) {
+            EXPECT_TRUE(about->state().checked);
+            checked << about->text(QAccessible::Name);
+        }
+    }
+    for (const char *name : {"blsp2", "jlsp1", "jtsp3"})
+        EXPECT_TRUE(checked.contains(find(name)->text())) << name;
+
+    touch("LbSpeedButton1");
+    const QAbstractItemModel *model = fixture.till().ticketArea().lineView()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells << model->index(0, column).data().toString();
+    EXPECT_EQ(cells.mid(0, 1), QStringList{s("红豆奶茶")});
+    EXPECT_EQ(cells.mid(3, 2), (QStringList{s("1"), s("12.00")}));
+    EXPECT_TRUE(cells.last().contains(s("珍珠")) && cells.last().contains(s("半糖"))) << cells.join(u'|').toStdString();
 }
