@@ -46,7 +46,10 @@ Till::Till(const QString &programDir) : m_programDir(programDir)
 
 Till::~Till()
 {
+    // Everything holding the file's handle goes before the file is closed.
     delete m_login.data();
+    delete m_checkout;
+    delete m_backOfficeScreen;
     m_main.reset();
     if (const auto failure = m_backOffice->close())
         Prompter::instance().ask(*failure);

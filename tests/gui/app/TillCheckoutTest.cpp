@@ -92,6 +92,9 @@ TEST_F(TillCheckoutTest, SellsOneTicketFromOrderToStoredRows)
     EXPECT_EQ(scalar(s("select 上传标志 from tl_lsb002 where 流水号=") + number).toString(), s("F"));
     EXPECT_EQ(scalar(s("select 流水号 from tl_lsb")).toInt(), 2);
     EXPECT_TRUE(fileBytes(s("prn1.txt")).startsWith(QByteArray("\x1b\x70\x00\x3c\xe1", 5)));
+    // The README shows a printed receipt: kept, when asked, beside the screenshots.
+    if (const QString dir = qEnvironmentVariable("TEALUX_SCREENSHOT_DIR"); !dir.isEmpty())
+        QFile::copy(QDir(fixture.file.dir()).filePath(s("prn1.txt")), QDir(dir).filePath(s("receipt-prn1.bin")));
     EXPECT_TRUE(fileBytes(s("prn2.txt")).endsWith(QByteArray("\x1d\x56\x42\x00", 4)));
     EXPECT_TRUE(fixture.window().statusPanel(4)->text().isEmpty());
     EXPECT_TRUE(fixture.prompter.texts().filter(s("数据保存错误")).isEmpty());
