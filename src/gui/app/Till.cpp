@@ -26,6 +26,16 @@ Till::Till(const QString &programDir) : m_programDir(programDir)
     m_probe = std::make_unique<IcmpProbe>();
     m_main = std::make_unique<MainWindow>();
     m_login = new LoginDialog(m_data->pos());
+    connect(&m_state, &RegisterState::loginChanged, this, [this] {
+        m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
+                             m_state.shift());
+    });
+    connect(m_main.get(), &MainWindow::signInRequested, this, &Till::signIn);
+}
+
+// What the cashier works with is built once somebody has signed in: the login comes up sooner.
+void Till::buildScreens()
+{
     MainWindow &w = *m_main;
     m_ticketArea = new TicketArea(m_state, m_ticket, w.ticketArea());
     m_order = new OrderScreen(m_state, m_ticket, m_data->pos(), w.toolbar(), w.orderKey(), w.discountKey(),
@@ -35,13 +45,8 @@ Till::Till(const QString &programDir) : m_programDir(programDir)
                                      m_printer, [this] { return printTargets(); }},
                                     this);
     m_backOfficeScreen = new BackOfficeScreen(
-        {m_state, m_data->pos(), *m_backOffice, *m_probe, SetupIni::pathIn(programDir), w, *m_settings}, this);
+        {m_state, m_data->pos(), *m_backOffice, *m_probe, SetupIni::pathIn(m_programDir), w, *m_settings}, this);
     connect(m_checkout, &CheckoutScreen::saleStored, m_backOfficeScreen, &BackOfficeScreen::afterSale);
-    connect(&m_state, &RegisterState::loginChanged, this, [this] {
-        m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
-                             m_state.shift());
-    });
-    connect(m_main.get(), &MainWindow::signInRequested, this, &Till::signIn);
 }
 
 Till::~Till()
@@ -74,13 +79,21 @@ void Till::buildGroups()
     connect(w.cashierKey(), &QAbstractButton::clicked, m_cashier, &CashierGroup::open);
 }
 
+// The login dialog comes up on its own; the main window is shown once somebody has signed in, so it
+// is never drawn behind the dialog for nobody.
 void Till::show()
 {
-    m_main->showMaximized();
+    if (m_signedIn)
+        m_main->showMaximized();
+    else
+        QMetaObject::invokeMethod(this, &Till::signIn, Qt::QueuedConnection);
 }
 
 void Till::signIn()
 {
+    if (m_signInStarted)
+        return;
+    m_signInStarted = true;
     // A missing or unusable register file ends the program without a login.
     if (m_data->endRequested()) {
         m_main->endProgram();
@@ -93,14 +106,20 @@ void Till::signIn()
     };
     const auto dismiss = [this] { delete m_login.data(); };
     try {
-        if (SignIn::run(m_data->pos(), m_state, m_ticket, ask, dismiss) == SignIn::Result::EndProgram)
+        if (SignIn::run(m_data->pos(), m_state, m_ticket, ask, dismiss) == SignIn::Result::EndProgram) {
             m_main->endProgram();
+            return;
+        }
     } catch (const DbError &error) {
         // Without a checked sign-in nobody may work: say why and end.
         Prompter::show(QStringLiteral("登录时读取数据库失败,程序退出!\r\n") + error.text(), QStringLiteral("提示"),
                        Prompter::Icon::Information);
         m_main->endProgram();
+        return;
     }
+    m_signedIn = true;
+    buildScreens();
+    m_main->showMaximized();
 }
 
 PrintTargets Till::printTargets() const

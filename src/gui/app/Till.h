@@ -38,6 +38,7 @@ public:
     OpenTicket &ticket() { return m_ticket; }
     // Null once the sign-in has destroyed it.
     LoginDialog *loginDialog() const;
+    // The screens exist once somebody has signed in.
     OrderScreen &orderScreen() { return *m_order; }
     TicketArea &ticketArea() { return *m_ticketArea; }
     SettingsGroup &settingsGroup() { return *m_settings; }
@@ -50,6 +51,7 @@ public:
     void show();
 
 private:
+    void buildScreens();
     void buildGroups();
     void signIn();
 
@@ -69,4 +71,6 @@ private:
     CheckoutScreen *m_checkout = nullptr;
     BackOfficeScreen *m_backOfficeScreen = nullptr;
     QPointer<LoginDialog> m_login;
+    bool m_signInStarted = false;
+    bool m_signedIn = false;
 };
