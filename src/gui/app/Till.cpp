@@ -26,6 +26,8 @@ Till::Till(const QString &programDir) : m_programDir(programDir)
     m_probe = std::make_unique<IcmpProbe>();
     m_main = std::make_unique<MainWindow>();
     m_login = new LoginDialog(m_data->pos());
+    // The dialog is the only window until the main window is shown: closing it must not end the program.
+    m_login->setAttribute(Qt::WA_QuitOnClose, false);
     connect(&m_state, &RegisterState::loginChanged, this, [this] {
         m_main->showSignedIn(m_state.userName(), m_state.userId(), SignIn::loginTimeText(m_state.loginTime()),
                              m_state.shift());
