@@ -3,9 +3,6 @@
 #include "store/SqlDates.h"
 #include "store/SqlStatement.h"
 
-#include <QSqlRecord>
-#include <iterator>
-
 namespace MenuStore {
 
 namespace {
@@ -30,32 +27,27 @@ std::optional<Money> nullableMoney(const QVariant &v)
     return Money::fromStored(v);
 }
 
-// Column positions of tl_012, looked up once per result rather than once per value.
-struct ProductColumns
-{
-    explicit ProductColumns(SqlStatement &q)
-    {
-        const QSqlRecord r = q.query().record();
-        const char *names[] = {"编码", "名称", "类别代码", "大杯量价", "中杯量价", "小杯量价", "大杯促销价",
-                               "中杯促销价", "小杯促销价", "促销类型", "促销起始日期", "促销终止日期"};
-        for (size_t i = 0; i < std::size(names); ++i)
-            at[i] = r.indexOf(s(names[i]));
-    }
-    int at[12];
-};
+// The columns of tl_012 that order entry reads, in the positions productOf takes them from.
+const char *const kProductColumns = "编码,名称,类别代码,大杯量价,中杯量价,小杯量价,大杯促销价,中杯促销价,小杯促销价,"
+                                    "促销类型,促销起始日期,促销终止日期";
 
-MenuProduct productOf(const SqlStatement &q, const ProductColumns &c)
+QString selectProducts(const char *rest)
+{
+    return s("select ") + s(kProductColumns) + s(" from tl_012 ") + s(rest);
+}
+
+MenuProduct productOf(const SqlStatement &q)
 {
     MenuProduct p;
-    p.code = q.value(c.at[0]).toString();
-    p.name = q.value(c.at[1]).toString();
-    p.categoryCode = q.value(c.at[2]).toString();
-    p.price = {nullableMoney(q.value(c.at[3])), nullableMoney(q.value(c.at[4])), nullableMoney(q.value(c.at[5]))};
-    p.promotionPrice = {Money::fromStored(q.value(c.at[6])), Money::fromStored(q.value(c.at[7])),
-                        Money::fromStored(q.value(c.at[8]))};
-    p.promotionType = q.value(c.at[9]).toString();
-    const QVariant start = q.value(c.at[10]);
-    const QVariant end = q.value(c.at[11]);
+    p.code = q.value(0).toString();
+    p.name = q.value(1).toString();
+    p.categoryCode = q.value(2).toString();
+    p.price = {nullableMoney(q.value(3)), nullableMoney(q.value(4)), nullableMoney(q.value(5))};
+    p.promotionPrice = {Money::fromStored(q.value(6)), Money::fromStored(q.value(7)),
+                        Money::fromStored(q.value(8))};
+    p.promotionType = q.value(9).toString();
+    const QVariant start = q.value(10);
+    const QVariant end = q.value(11);
     if (!start.isNull())
         p.promotionStart = SqlDates::toDateTime(start);
     if (!end.isNull())
@@ -100,26 +92,44 @@ std::vector<MenuCategory> loadCategories(const QSqlDatabase &db)
     return out;
 }
 
-std::vector<MenuProduct> loadProducts(const QSqlDatabase &db, const QString &categoryCode)
+std::vector<MenuProduct> loadProducts(const QSqlDatabase &db, const QString &categoryCode, int offset, int limit)
 {
-    SqlStatement q(db, s("select * from tl_012 where 类别代码=:类别代码 order by 编码"));
-    q.bind(s("类别代码"), categoryCode).exec();
-    const ProductColumns columns(q);
+    // rowid settles equal codes the way the (类别代码,编码) index walks them, so pages never overlap.
+    SqlStatement q(db, selectProducts("where 类别代码=:类别代码 order by 编码,rowid limit :limit offset :offset"));
+    q.bind(s("类别代码"), categoryCode).bind(s("limit"), limit).bind(s("offset"), offset).exec();
     std::vector<MenuProduct> out;
-    out.reserve(64);
+    out.reserve(limit >= 0 ? static_cast<size_t>(limit) : 64);
     while (q.next())
-        out.push_back(productOf(q, columns));
+        out.push_back(productOf(q));
+    return out;
+}
+
+QStringList loadProductCodes(const QSqlDatabase &db, const QString &categoryCode)
+{
+    SqlStatement q(db, s("select 编码 from tl_012 where 类别代码=:类别代码 order by 编码,rowid"));
+    q.bind(s("类别代码"), categoryCode).exec();
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
     return out;
 }
 
 std::optional<MenuProduct> loadProduct(const QSqlDatabase &db, const QString &code)
 {
-    SqlStatement q(db, s("select * from tl_012 where 编码=:编码 limit 1"));
+    SqlStatement q(db, selectProducts("where 编码=:编码 limit 1"));
     q.bind(s("编码"), code).exec();
-    const ProductColumns columns(q);
     if (!q.next())
         return std::nullopt;
-    return productOf(q, columns);
+    return productOf(q);
+}
+
+std::optional<MenuProduct> loadProduct(const QSqlDatabase &db, const QString &categoryCode, const QString &code)
+{
+    SqlStatement q(db, selectProducts("where 类别代码=:类别代码 and 编码=:编码 order by rowid limit 1"));
+    q.bind(s("类别代码"), categoryCode).bind(s("编码"), code).exec();
+    if (!q.next())
+        return std::nullopt;
+    return productOf(q);
 }
 
 Money cupCost(const QSqlDatabase &db, const QString &code, const QString &processState, int size)

@@ -7,6 +7,8 @@
 #include "store/RegisterState.h"
 #include "store/SqlStatement.h"
 
+#include <algorithm>
+
 namespace {
 
 void report(const QString &sentence, const DbError &error)
@@ -43,17 +45,95 @@ bool OrderEntry::touchCategory(int k)
     const int row = m_categoryPages.rowOf(k);
     if (row < 0)
         return false;
+    const QString code = m_categories.at(static_cast<size_t>(row)).code;
+    std::vector<MenuProduct> page;
     try {
-        m_products = MenuStore::loadProducts(m_db, m_categories.at(static_cast<size_t>(row)).code);
+        // One row past the page tells the next-page key whether there is a page 2.
+        page = MenuStore::loadProducts(m_db, code, 0, PageList::kPageSize + 1);
     } catch (const DbError &) {
         return false; // the grid keeps what it showed
     }
-    m_productByCode.clear();
-    m_productByCode.reserve(static_cast<qsizetype>(m_products.size()));
-    for (int i = static_cast<int>(m_products.size()) - 1; i >= 0; --i)
-        m_productByCode.insert(m_products[static_cast<size_t>(i)].code.toLower(), i);
-    m_productPages.reset(static_cast<int>(m_products.size()));
+    m_productCategory = code;
+    m_allProducts.reset();
+    m_codeByLowerCode.reset();
+    m_productPages.reset(static_cast<int>(page.size()));
+    page.resize(std::min(page.size(), static_cast<size_t>(PageList::kPageSize)));
+    m_shown = std::move(page);
     return true;
+}
+
+bool OrderEntry::nextProductPage()
+{
+    if (m_productPages.page() >= m_productPages.pageCount())
+        return false;
+    return showProductPage(m_productPages.page() + 1);
+}
+
+bool OrderEntry::previousProductPage()
+{
+    if (m_productPages.page() <= 1)
+        return false;
+    return showProductPage(m_productPages.page() - 1);
+}
+
+bool OrderEntry::showProductPage(int page)
+{
+    if (!m_productCategory)
+        return false;
+    const int first = (page - 1) * PageList::kPageSize;
+    std::vector<MenuProduct> rows;
+    try {
+        rows = MenuStore::loadProducts(m_db, *m_productCategory, first, PageList::kPageSize + 1);
+    } catch (const DbError &) {
+        return false;
+    }
+    if (rows.empty())
+        return false; // the menu shrank under the page: the move fails and the page stays
+    const int known = first + static_cast<int>(rows.size());
+    // The page moves within the rows known, so the new rows are set on the side that keeps it.
+    if (page < m_productPages.page()) {
+        m_productPages.previous();
+        m_productPages.setRows(known);
+    } else {
+        m_productPages.setRows(known);
+        m_productPages.next();
+    }
+    rows.resize(std::min(rows.size(), static_cast<size_t>(PageList::kPageSize)));
+    m_shown = std::move(rows);
+    return true;
+}
+
+const std::vector<MenuProduct> &OrderEntry::products()
+{
+    static const std::vector<MenuProduct> none;
+    if (!m_allProducts && m_productCategory) {
+        try {
+            m_allProducts = MenuStore::loadProducts(m_db, *m_productCategory);
+        } catch (const DbError &) {
+            return none;
+        }
+    }
+    return m_allProducts ? *m_allProducts : none;
+}
+
+std::optional<MenuProduct> OrderEntry::productOfTouchedCategory(const QString &code)
+{
+    if (!m_productCategory)
+        return std::nullopt;
+    if (!m_codeByLowerCode) {
+        const QStringList codes = MenuStore::loadProductCodes(m_db, *m_productCategory);
+        QHash<QString, QString> byLower;
+        byLower.reserve(codes.size());
+        // The first in code order wins, as on the pages.
+        for (const QString &c : codes)
+            if (const QString lower = c.toLower(); !byLower.contains(lower))
+                byLower.insert(lower, c);
+        m_codeByLowerCode = std::move(byLower);
+    }
+    const auto it = m_codeByLowerCode->constFind(code.toLower());
+    if (it == m_codeByLowerCode->constEnd())
+        return std::nullopt;
+    return MenuStore::loadProduct(m_db, *m_productCategory, *it);
 }
 
 bool OrderEntry::touchProduct(int k)
@@ -62,7 +142,7 @@ bool OrderEntry::touchProduct(int k)
     const int row = m_productPages.rowOf(k);
     if (row < 0 || m_mark != Mark::Closed)
         return false;
-    choose(m_products.at(static_cast<size_t>(row)));
+    choose(m_shown.at(static_cast<size_t>(k - 1)));
     m_panel.releaseForNewLine();
     m_mark = Mark::NewLine;
     return true;
@@ -164,21 +244,19 @@ bool OrderEntry::change()
     const OpenTicket &ticket = m_ticket;
     const int row = ticket.current();
     const TicketLine &line = ticket.line(row);
-    if (auto it = m_productByCode.constFind(line.code.toLower()); it != m_productByCode.constEnd()) {
-        choose(m_products.at(static_cast<size_t>(*it)));
-    } else {
-        // A line of another category: its product comes from the store, never from the list shown.
-        std::optional<MenuProduct> product;
-        try {
-            product = MenuStore::loadProduct(m_db, line.code);
-        } catch (const DbError &) {
-            return false;
-        }
+    try {
+        std::optional<MenuProduct> product = productOfTouchedCategory(line.code);
         if (!product) {
-            Prompter::notice(QStringLiteral("该商品已不存在,不能修改!"), Prompter::Icon::Warning);
-            return false;
+            // A line of another category: its product comes from the store, never from the list shown.
+            product = MenuStore::loadProduct(m_db, line.code);
+            if (!product) {
+                Prompter::notice(QStringLiteral("该商品已不存在,不能修改!"), Prompter::Icon::Warning);
+                return false;
+            }
         }
         choose(*product);
+    } catch (const DbError &) {
+        return false;
     }
     m_panel.matchLine(line);
     m_mark = Mark::Change;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
+#include <optional>
 #include <vector>
 
 class OpenTicket;
@@ -34,10 +35,15 @@ public:
     bool touchCategory(int k);
     int lastCategoryButton() const { return m_lastCategory; }
 
-    const std::vector<MenuProduct> &products() const { return m_products; }
+    // The drinks of the product page shown: button k stands for shownProducts()[k - 1]. A touch
+    // reads only this page and one row more, so productPages() knows the rows read so far.
+    const std::vector<MenuProduct> &shownProducts() const { return m_shown; }
     const PageList &productPages() const { return m_productPages; }
-    bool nextProductPage() { return m_productPages.next(); }
-    bool previousProductPage() { return m_productPages.previous(); }
+    // Each reads its page from the store; false when there is none or the read fails.
+    bool nextProductPage();
+    bool previousProductPage();
+    // Every drink of the touched category, read from the store when first asked for.
+    const std::vector<MenuProduct> &products();
     // Product button k (1..25): the chosen product, options panel opened for a new line.
     bool touchProduct(int k);
     int lastProductButton() const { return m_lastProduct; }
@@ -73,15 +79,21 @@ signals:
 private:
     bool writeLines(const GiftRule *rule);
     void choose(const MenuProduct &product);
+    // Reads product page `page` (from 1) of the touched category and moves to it.
+    bool showProductPage(int page);
+    // The drink of the touched category whose code matches, case aside; empty when none does.
+    std::optional<MenuProduct> productOfTouchedCategory(const QString &code);
 
     RegisterState &m_state;
     OpenTicket &m_ticket;
     QSqlDatabase m_db;
     std::vector<MenuCategory> m_categories;
     PageList m_categoryPages;
-    std::vector<MenuProduct> m_products;
-    QHash<QString, int> m_productByCode; // lower-case code → row, for the change key
+    std::optional<QString> m_productCategory; // 类别代码 of the touched category
+    std::vector<MenuProduct> m_shown;
     PageList m_productPages;
+    std::optional<std::vector<MenuProduct>> m_allProducts;
+    std::optional<QHash<QString, QString>> m_codeByLowerCode; // for the change key, read on its first use
     int m_lastCategory = 0;
     int m_lastProduct = 0;
     MenuProduct m_chosen;

@@ -8,6 +8,12 @@ void PageList::reset(int rows)
     m_page = m_rows > 0 ? 1 : 0;
 }
 
+void PageList::setRows(int rows)
+{
+    m_rows = std::max(0, rows);
+    m_page = std::clamp(m_page, m_rows > 0 ? 1 : 0, pageCount());
+}
+
 int PageList::rowOf(int k) const
 {
     if (m_page < 1 || k < 1 || k > kPageSize)

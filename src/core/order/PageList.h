@@ -9,6 +9,9 @@ public:
     // A new list of `rows` rows, shown from page 1 (no page when empty).
     void reset(int rows);
 
+    // The rows known changed (a list read a page at a time); the shown page stays while it exists.
+    void setRows(int rows);
+
     int rows() const { return m_rows; }
     int pageCount() const { return (m_rows + kPageSize - 1) / kPageSize; }
     // The page shown, from 1; 0 when the list has no page.

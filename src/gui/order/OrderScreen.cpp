@@ -234,10 +234,12 @@ void OrderScreen::fillCategories()
 
 void OrderScreen::fillProducts()
 {
-    const auto &products = m_entry->products();
+    const auto &shown = m_entry->shownProducts();
+    const PageList &pages = m_entry->productPages();
+    const int first = (pages.page() - 1) * PageList::kPageSize;
     const QDate today = Clock::instance().today();
-    fillPage(m_productKeys, m_entry->productPages(), [&](OrderKey *key, int row) {
-        const MenuProduct &p = products[static_cast<size_t>(row)];
+    fillPage(m_productKeys, pages, [&](OrderKey *key, int row) {
+        const MenuProduct &p = shown[static_cast<size_t>(row - first)];
         key->setText(p.name);
         key->setFill(p.highlightedOn(today) ? kPromoted : kProduct);
     });
