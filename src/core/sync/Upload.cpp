@@ -7,7 +7,11 @@
 #include "store/Transaction.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,51 +79,173 @@ std::vector<Ticket> selectTickets(const QSqlDatabase &local, const QDate &from, 
     return tickets;
 }
 
+// SQL Server takes at most 2100 parameters and 1000 rows per statement; PostgreSQL more.
+constexpr qsizetype kMaxParameters = 2000;
+constexpr qsizetype kMaxRows = 1000;
+// Tickets whose rows are read from the local file by one query.
+constexpr size_t kTicketsPerRead = 500;
+
+QString placeholders(qsizetype count)
+{
+    QString out;
+    out.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i)
+        out += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return out;
+}
+
+// Generated statements carry thousands of parameters: they are bound by position, since a bind by
+// name searches every name.
+template<typename Values>
+void bindAll(SqlStatement &statement, const Values &values)
+{
+    int position = 0;
+    for (const auto &value : values)
+        statement.query().bindValue(position++, value);
+}
+
+std::vector<Schema::Kind> kindsOf(const SalesTable &table)
+{
+    std::vector<Schema::Kind> kinds;
+    for (const QString &c : table.columns)
+        for (const Schema::Column &col : Schema::table(table.name).columns)
+            if (col.name == c)
+                kinds.push_back(col.kind);
+    return kinds;
+}
+
+// Inserts rows into one back-office table many to a statement: every whole batch through one
+// statement prepared once, the remainder through one more at the end.
+class BatchedInsert final
+{
+public:
+    BatchedInsert(const QSqlDatabase &db, const SalesTable &table)
+        : m_db(db), m_table(table), m_columns(table.columns.size()),
+          m_batchRows(std::min(kMaxRows, kMaxParameters / m_columns))
+    {
+        m_values.reserve(static_cast<size_t>(m_batchRows * m_columns));
+    }
+
+    void add(const std::vector<QVariant> &row)
+    {
+        m_values.insert(m_values.end(), row.begin(), row.end());
+        if (static_cast<qsizetype>(m_values.size()) == m_batchRows * m_columns) {
+            if (!m_whole)
+                m_whole.emplace(m_db, statementText(m_batchRows));
+            send(*m_whole);
+        }
+    }
+
+    void finish()
+    {
+        if (m_values.empty())
+            return;
+        SqlStatement rest(m_db, statementText(static_cast<qsizetype>(m_values.size()) / m_columns));
+        send(rest);
+    }
+
+private:
+    QString statementText(qsizetype rows) const
+    {
+        const QString row = QLatin1Char('(') + placeholders(m_columns) + QLatin1Char(')');
+        QStringList rowList;
+        rowList.reserve(rows);
+        for (qsizetype i = 0; i < rows; ++i)
+            rowList << row;
+        return QStringLiteral("insert into ") + m_table.name + QLatin1Char('(') + m_table.columns.join(QLatin1Char(','))
+               + QStringLiteral(") values") + rowList.join(QLatin1Char(','));
+    }
+
+    void send(SqlStatement &statement)
+    {
+        bindAll(statement, m_values);
+        statement.exec();
+        m_values.clear();
+    }
+
+    const QSqlDatabase &m_db;
+    const SalesTable &m_table;
+    qsizetype m_columns;
+    qsizetype m_batchRows;
+    std::optional<SqlStatement> m_whole;
+    std::vector<QVariant> m_values; // the rows not yet sent, one after the other
+};
+
+// The rows of one table for a run of tickets, each ticket's in the file's order, as the server takes them.
+QHash<QString, std::vector<std::vector<QVariant>>> readRows(const QSqlDatabase &local, const SalesTable &table,
+                                                            const std::vector<Schema::Kind> &kinds,
+                                                            const QStringList &numbers)
+{
+    SqlStatement read(local, QStringLiteral("select ") + table.columns.join(QLatin1Char(',')) + QStringLiteral(" from ")
+                                 + table.name + s(" where 流水号 in (") + placeholders(numbers.size())
+                                 + QStringLiteral(") order by rowid"));
+    bindAll(read, numbers);
+    read.exec();
+    const qsizetype numberColumn = table.columns.indexOf(s("流水号"));
+    QHash<QString, std::vector<std::vector<QVariant>>> byTicket;
+    while (read.next()) {
+        std::vector<QVariant> row;
+        row.reserve(kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i)
+            row.push_back(serverValue(kinds[i], read.value(static_cast<int>(i))));
+        byTicket[read.value(static_cast<int>(numberColumn)).toString()].push_back(std::move(row));
+    }
+    return byTicket;
+}
+
 // Copies each ticket's lines, header and payments in one back-office transaction.
 void send(const QSqlDatabase &backOffice, const QSqlDatabase &local, const std::vector<Ticket> &tickets)
 {
     struct Copy
     {
-        SqlStatement read;
-        SqlStatement insert;
-        std::vector<Schema::Kind> kinds;
         const SalesTable *table;
-    };
-    std::vector<Copy> copies;
-    for (const SalesTable &t : salesTables()) {
         std::vector<Schema::Kind> kinds;
-        for (const QString &c : t.columns)
-            for (const Schema::Column &col : Schema::table(t.name).columns)
-                if (col.name == c)
-                    kinds.push_back(col.kind);
-        copies.push_back({SqlStatement(local, QStringLiteral("select ") + t.columns.join(QLatin1Char(','))
-                                                  + QStringLiteral(" from ") + t.name + s(" where 流水号=:流水号 order by rowid")),
-                          SqlStatement(backOffice, QStringLiteral("insert into ") + t.name + QLatin1Char('(')
-                                                       + t.columns.join(QLatin1Char(',')) + QStringLiteral(") values(:")
-                                                       + t.columns.join(QStringLiteral(",:")) + QLatin1Char(')')),
-                          kinds, &t});
-    }
+        BatchedInsert insert;
+    };
     Transaction tx(backOffice);
-    for (const Ticket &ticket : tickets) {
+    std::vector<Copy> copies;
+    copies.reserve(salesTables().size());
+    for (const SalesTable &t : salesTables())
+        copies.push_back({&t, kindsOf(t), BatchedInsert(backOffice, t)});
+    for (size_t first = 0; first < tickets.size(); first += kTicketsPerRead) {
+        const size_t end = std::min(tickets.size(), first + kTicketsPerRead);
+        QStringList numbers;
+        QSet<QString> seen;
+        for (size_t i = first; i < end; ++i)
+            if (!seen.contains(tickets[i].number)) {
+                seen.insert(tickets[i].number);
+                numbers << tickets[i].number;
+            }
         for (Copy &copy : copies) {
-            copy.read.bind(s("流水号"), ticket.number).exec();
-            while (copy.read.next()) {
-                for (qsizetype i = 0; i < copy.table->columns.size(); ++i)
-                    copy.insert.bind(copy.table->columns.at(i),
-                                     serverValue(copy.kinds.at(i), copy.read.value(static_cast<int>(i))));
-                copy.insert.exec();
+            const auto rows = readRows(local, *copy.table, copy.kinds, numbers);
+            // A ticket logged twice goes twice, as its log rows say.
+            for (size_t i = first; i < end; ++i) {
+                const auto found = rows.constFind(tickets[i].number);
+                if (found == rows.cend())
+                    continue;
+                for (const std::vector<QVariant> &row : *found)
+                    copy.insert.add(row);
             }
         }
     }
+    for (Copy &copy : copies)
+        copy.insert.finish();
     tx.commit();
 }
 
 void flag(const QSqlDatabase &local, const std::vector<Ticket> &tickets)
 {
     Transaction tx(local);
-    SqlStatement set(local, s("update tl_lsb002 set 上传标志='T' where rowid=:r and 上传标志='F'"));
-    for (const Ticket &ticket : tickets)
-        set.bind(QStringLiteral("r"), ticket.rowid).exec();
+    for (size_t first = 0; first < tickets.size(); first += kTicketsPerRead) {
+        const size_t end = std::min(tickets.size(), first + kTicketsPerRead);
+        SqlStatement set(local, s("update tl_lsb002 set 上传标志='T' where 上传标志='F' and rowid in (")
+                                    + placeholders(static_cast<qsizetype>(end - first)) + QLatin1Char(')'));
+        QVariantList rowids;
+        for (size_t i = first; i < end; ++i)
+            rowids << tickets[i].rowid;
+        bindAll(set, rowids);
+        set.exec();
+    }
     tx.commit();
 }
 

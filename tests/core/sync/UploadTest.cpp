@@ -2,8 +2,10 @@
 #include "support/TestDatabase.h"
 
 #include "store/LocalDatabase.h"
+#include "store/Money.h"
 #include "store/Schema.h"
 #include "store/SqlStatement.h"
+#include "store/Transaction.h"
 #include "sync/Upload.h"
 
 #include <QSqlRecord>
@@ -120,6 +122,45 @@ TEST_F(UploadTest, UnsentTicketsOfTheRangeAreSentWholeThenFlagged)
     EXPECT_TRUE(again.ok());
     EXPECT_EQ(again.tickets, 0);
     EXPECT_EQ(server(s("select count(*) from tl_sales002")), QStringLiteral("2")) << "nothing sent twice";
+}
+
+// Rows go many to a statement and tickets are read many to a query: runs that fill a statement
+// exactly, overflow it by one, or cross a read, arrive whole, once each, with their values.
+TEST_F(UploadTest, LargeRunsArriveWholeAcrossStatementAndReadBoundaries)
+{
+    struct Run
+    {
+        int tickets;
+        int lines;
+    } runs[] = {{1, 64}, {1, 65}, {501, 2}};
+    for (const Run &run : runs) {
+        SCOPED_TRACE(testing::Message() << run.tickets << " tickets of " << run.lines << " lines");
+        pg().exec(db, s("delete from tl_sales; delete from tl_sales002; delete from tl_sales003;"));
+        local.exec(s("delete from tl_sales"));
+        local.exec(s("delete from tl_sales002"));
+        local.exec(s("delete from tl_sales003"));
+        local.exec(s("delete from tl_lsb002"));
+        {
+            Transaction tx(local.db());
+            for (int t = 1; t <= run.tickets; ++t)
+                addTicket(local.db(), QStringLiteral("20261212%1").arg(t, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("2026-12-12"), run.lines, true);
+            tx.commit();
+        }
+        const UploadOutcome outcome = Upload::upload(backOffice(), local.db(), day, day);
+        ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
+        EXPECT_EQ(outcome.tickets, run.tickets);
+        EXPECT_EQ(local.scalar(s("select count(*) from tl_lsb002 where 上传标志='F'")).toInt(), 0);
+
+        const int lines = run.tickets * run.lines;
+        EXPECT_EQ(server(s("select (select count(*) from tl_sales)||'|'||(select count(*) from tl_sales002)||'|'"
+                           "||(select count(*) from tl_sales003)||'|'||(select sum(合计) from tl_sales)")),
+                  QStringLiteral("%1|%2|%2|%3").arg(lines).arg(run.tickets).arg(Money::fromStored(lines * 105000).toString4()));
+        EXPECT_EQ(server(s("select count(*) from (select 流水号 from tl_sales group by 流水号 having count(*) <> ")
+                         + QString::number(run.lines) + s(" or count(distinct 编码) <> ") + QString::number(run.lines)
+                         + QStringLiteral(") x")),
+                  QStringLiteral("0"));
+    }
 }
 
 TEST_F(UploadTest, ReuploadSendsTheRangeAgainAndLeavesTheFlags)
