@@ -1,6 +1,8 @@
-// Times the checkout commit of a 5-line and a 50-line ticket (lines, log row, header, counter,
-// then the receipt and preparation ticket written to files) and prints each as a ratio to a bare
-// SQLite transaction inserting the same rows on the same file with the same durability settings.
+// Times the checkout commit of a 5-line and a 50-line ticket (lines, log row, header, counter),
+// alone and with the receipt and preparation ticket written to files, and prints each as a ratio to
+// a bare SQLite transaction inserting the same rows on the same file with the same durability
+// settings. The three are timed in turn, run after run, so that a busy disk weighs on each alike;
+// a second table repeats it without syncing, where what the syncs hide shows.
 #include "checkout/Checkout.h"
 #include "printing/PrinterPort.h"
 #include "store/LocalDatabase.h"
@@ -50,18 +52,18 @@ std::vector<TicketLine> ticket(int n)
     return lines;
 }
 
-// Median time of `runs` calls, in microseconds.
-double median(int runs, const std::function<void()> &work)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        times.push_back(static_cast<double>(t.nsecsElapsed()) / 1000.0);
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<size_t>(runs / 2)];
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
+double microseconds(const std::function<void()> &work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return static_cast<double>(t.nsecsElapsed()) / 1000.0;
 }
 
 // The same rows through plain prepared statements in one transaction: the least a sale costs.
@@ -116,41 +118,63 @@ int main(int argc, char **argv)
     SqlStatement(db, s("insert into tl_lsb(收银机代码,流水号,日期,当前日期) values('099',1,'2026-12-12','2026-12-12')"))
         .exec();
 
-    DevicePrinter printer;
+    DevicePrinter files;
+    RecordingPrinter memory;
     PrintTargets targets;
     targets.outputDir = dir.path();
     QString number = TicketNumber::stored(kDate, 1);
     qint64 serial = 0;
     constexpr int kRuns = 41;
 
-    std::printf("%-28s %12s %12s %8s\n", "checkout commit", "commit us", "bare us", "ratio");
-    for (int size : {5, 50}) {
-        const std::vector<TicketLine> lines = ticket(size);
-        const double bare = median(kRuns, [&] { bareTransaction(db, lines, ++serial); });
-        const double commit = median(kRuns, [&] {
-            CheckoutInput in{.lines = lines,
-                             .dueText = QString::number(12 * size) + s(".00"),
-                             .tenderedText = QString::number(12 * size + 8),
-                             .ticketNumber = number,
-                             .registerDate = kDate,
-                             .registerCode = s("099"),
-                             .cashierCode = s("0001"),
-                             .shift = s("早班"),
-                             .noReceipt = true,
-                             .printerPort = QString(),
-                             .ticketInsert = QString(),
-                             .shopName = s("茶香小铺"),
-                             .advert1 = s("欢迎光临"),
-                             .advert2 = QString(),
-                             .cupsText = QString::number(size)};
-            const CheckoutOutcome out = Checkout::commit(in, db, printer, targets);
-            if (!out.stored() || out.printFailed) {
-                std::fprintf(stderr, "commit failed\n");
-                std::exit(1);
-            }
-            number = out.nextTicketNumber;
-        });
-        std::printf("%2d lines, files printed     %12.0f %12.0f %8.2f\n", size, commit, bare, commit / bare);
+    const auto commit = [&](const std::vector<TicketLine> &lines, Printer &printer) {
+        const int size = static_cast<int>(lines.size());
+        CheckoutInput in{.lines = lines,
+                         .dueText = QString::number(12 * size) + s(".00"),
+                         .tenderedText = QString::number(12 * size + 8),
+                         .ticketNumber = number,
+                         .registerDate = kDate,
+                         .registerCode = s("099"),
+                         .cashierCode = s("0001"),
+                         .shift = s("早班"),
+                         .noReceipt = true,
+                         .printerPort = QString(),
+                         .ticketInsert = QString(),
+                         .shopName = s("茶香小铺"),
+                         .advert1 = s("欢迎光临"),
+                         .advert2 = QString(),
+                         .cupsText = QString::number(size)};
+        const CheckoutOutcome out = Checkout::commit(in, db, printer, targets);
+        if (!out.stored() || out.printFailed) {
+            std::fprintf(stderr, "commit failed\n");
+            std::exit(1);
+        }
+        number = out.nextTicketNumber;
+        memory.clear();
+    };
+
+    for (const char *sync : {"EXTRA", "OFF"}) {
+        SqlStatement(db, s("pragma synchronous=") + QString::fromLatin1(sync)).exec();
+        std::printf("synchronous=%-6s %12s %12s %12s %8s %8s\n", sync, "bare us", "commit us", "+files us",
+                    "commit", "+files");
+        for (int size : {5, 50}) {
+            const std::vector<TicketLine> lines = ticket(size);
+            const std::function<void()> work[] = {
+                [&] { bareTransaction(db, lines, ++serial); },
+                [&] { commit(lines, memory); },
+                [&] { commit(lines, files); },
+            };
+            std::vector<double> times[3];
+            for (int run = 0; run < kRuns; ++run)
+                for (int k = 0; k < 3; ++k) {
+                    const int which = (run + k) % 3;
+                    times[which].push_back(microseconds(work[which]));
+                }
+            const double bare = median(times[0]);
+            const double alone = median(times[1]);
+            const double printed = median(times[2]);
+            std::printf("%2d lines            %12.0f %12.0f %12.0f %8.2f %8.2f\n", size, bare, alone, printed,
+                        alone / bare, printed / bare);
+        }
     }
     return 0;
 }

@@ -76,9 +76,12 @@ void insertLines(const QSqlDatabase &db, const CheckoutInput &in, Steps &steps)
         "加工备注,加料备注,日期,时间,收银机代码,收银员代码,加工状态,加料进价,加糖,加温,加冰,加奶味,加工说明) "
         "values(:状态,:流水号,:编码,:名称,:单位,:单价,:数量,:合计,:进价,:进价合计,:条形码,:优惠,:毛利,:类别代码,"
         ":加工备注,:加料备注,:日期,:时间,:收银机代码,:收银员代码,:加工状态,:加料进价,:加糖,:加温,:加冰,:加奶味,:加工说明)"));
+    // What every line shares is bound once; a bound value stays for the next exec.
+    q.bind(QStringLiteral("流水号"), in.ticketNumber)
+        .bind(QStringLiteral("收银机代码"), in.registerCode)
+        .bind(QStringLiteral("收银员代码"), in.cashierCode);
     for (const TicketLine &l : in.lines) {
         q.bind(QStringLiteral("状态"), l.status)
-            .bind(QStringLiteral("流水号"), in.ticketNumber)
             .bind(QStringLiteral("编码"), l.code)
             .bind(QStringLiteral("名称"), l.name)
             .bind(QStringLiteral("单位"), l.unit)
@@ -95,8 +98,6 @@ void insertLines(const QSqlDatabase &db, const CheckoutInput &in, Steps &steps)
             .bind(QStringLiteral("加料备注"), l.additionsNote)
             .bind(QStringLiteral("日期"), moment(l.date))
             .bind(QStringLiteral("时间"), moment(l.time))
-            .bind(QStringLiteral("收银机代码"), in.registerCode)
-            .bind(QStringLiteral("收银员代码"), in.cashierCode)
             .bind(QStringLiteral("加工状态"), l.processState)
             .bind(QStringLiteral("加料进价"), l.additionsCost.toStored())
             .bind(QStringLiteral("加糖"), l.sugar)
