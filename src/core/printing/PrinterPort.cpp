@@ -103,17 +103,19 @@ bool DevicePrinter::write(const QString &path, const QByteArray &bytes)
     }
     const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
     int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // A file is written over and then cut to length: truncating on open makes the file system
+    // flush the previous printout first, which costs a sale milliseconds.
+    bool regularFile = true;
     struct stat info {};
     if (::stat(native.constData(), &info) == 0) {
-        if (!S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode))
-            flags |= O_CREAT | O_TRUNC;
+        regularFile = !S_ISCHR(info.st_mode) && !S_ISFIFO(info.st_mode);
     } else if (errno == ENOENT && underDev(native)) {
         // A missing printer device must fail, not turn into a regular file under /dev.
         m_lastError = ENOENT;
         return false;
-    } else {
-        flags |= O_CREAT | O_TRUNC;
     }
+    if (regularFile)
+        flags |= O_CREAT;
 
     SigpipeBlock noSigpipe;
     Fd fd(::open(native.constData(), flags, 0666));
@@ -166,6 +168,10 @@ bool DevicePrinter::write(const QString &path, const QByteArray &bytes)
             return false;
         }
         waitedReady = rc > 0;
+    }
+    if (regularFile && ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0) {
+        m_lastError = errno;
+        return false;
     }
     if (fd.close() != 0) {
         m_lastError = errno;

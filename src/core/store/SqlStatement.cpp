@@ -71,19 +71,17 @@ SqlStatement::SqlStatement(const QSqlDatabase &db, const QString &sql) : m_query
     if (!m_query.prepare(text))
         throw DbError(errorText(m_query.lastError()));
     m_values.resize(m_names.size());
+    for (qsizetype i = 0; i < m_names.size(); ++i)
+        m_positions[m_names.at(i)].append(i);
 }
 
 SqlStatement &SqlStatement::bind(const QString &name, const QVariant &value)
 {
-    bool found = false;
-    for (qsizetype i = 0; i < m_names.size(); ++i) {
-        if (m_names.at(i) == name) {
-            m_values[i] = value;
-            found = true;
-        }
-    }
-    if (!found)
+    const auto at = m_positions.constFind(name);
+    if (at == m_positions.cend())
         throw DbError(QStringLiteral("statement has no parameter :") + name + QStringLiteral(": ") + m_sql);
+    for (qsizetype i : *at)
+        m_values[i] = value;
     return *this;
 }
 
@@ -91,6 +89,7 @@ SqlStatement &SqlStatement::exec()
 {
     for (qsizetype i = 0; i < m_values.size(); ++i)
         m_query.bindValue(static_cast<int>(i), m_values.at(i));
+    m_columns.clear();
     if (!m_query.exec())
         throw DbError(errorText(m_query.lastError()));
     return *this;
@@ -98,7 +97,13 @@ SqlStatement &SqlStatement::exec()
 
 QVariant SqlStatement::value(const QString &column) const
 {
-    const int index = m_query.record().indexOf(column);
+    // The record is built once per result, not once per value read.
+    if (m_columns.isEmpty()) {
+        const QSqlRecord record = m_query.record();
+        for (int i = 0; i < record.count(); ++i)
+            m_columns.insert(record.fieldName(i), i);
+    }
+    const int index = m_columns.value(column, -1);
     if (index < 0)
         throw DbError(QStringLiteral("result has no column ") + column + QStringLiteral(": ") + m_sql);
     return m_query.value(index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -43,4 +44,6 @@ private:
     QString m_sql;
     QStringList m_names;
     QVariantList m_values;
+    QHash<QString, QList<qsizetype>> m_positions; // each name's places among the "?"
+    mutable QHash<QString, int> m_columns;        // result column by name, filled on first read
 };
