@@ -124,7 +124,7 @@ bool print(const CheckoutInput &in, const QDateTime &at, Money due, Money tender
 {
     try {
         const PrintHeading heading{in.shopName, in.advert1, in.advert2,
-                                   TicketNumber::printed(in.ticketNumber, in.ticketInsert), in.registerCode,
+                                   Printouts::printedNumber(in.ticketNumber, in.ticketInsert), in.registerCode,
                                    in.cashierCode, at};
         const std::vector<PrintedLine> lines = printedLines(in.lines);
         const QByteArray receipt = Printouts::saleReceipt(heading, lines, SaleFigures{in.cupsText, due, tendered});
@@ -136,6 +136,17 @@ bool print(const CheckoutInput &in, const QDateTime &at, Money due, Money tender
 }
 
 } // namespace
+
+bool numberFits(const QString &storedNumber)
+{
+    return storedNumber.size() <= 12;
+}
+
+QString numberFullMessage(const QString &storedNumber)
+{
+    return QStringLiteral("流水号") + storedNumber
+         + QStringLiteral("超过12位,今日流水号已用完!本单未保存,请联系管理员。");
+}
 
 Prompter::Message noPortMessage()
 {
@@ -174,8 +185,8 @@ CheckoutOutcome commit(const CheckoutInput &in, const QSqlDatabase &db, Printer 
     // Below zero due the tendered text is read only for the stored figures.
     if (!tendered)
         return refused(Result::SaveFailed, saveError + notANumber(in.tenderedText), Prompter::Icon::Information);
-    if (!TicketNumber::fits(in.ticketNumber))
-        return refused(Result::TicketNumberFull, TicketNumber::tooLongMessage(in.ticketNumber),
+    if (!numberFits(in.ticketNumber))
+        return refused(Result::TicketNumberFull, numberFullMessage(in.ticketNumber),
                        Prompter::Icon::Warning);
 
     const QDateTime now = Clock::instance().now();
@@ -192,7 +203,7 @@ CheckoutOutcome commit(const CheckoutInput &in, const QSqlDatabase &db, Printer 
         // A counter this high gives numbers that no longer fit the ticket-number columns.
         if (counter.value >= 10000)
             return refused(Result::TicketNumberFull,
-                           TicketNumber::tooLongMessage(TicketNumber::stored(in.registerDate, counter.value)),
+                           numberFullMessage(TicketNumber::stored(in.registerDate, counter.value)),
                            Prompter::Icon::Warning);
         insertLines(db, in, steps);
         SqlStatement(db, QStringLiteral("insert into tl_lsb002(日期,流水号,上传标志,班次) "

@@ -75,4 +75,9 @@ CheckoutOutcome commit(const CheckoutInput &input, const QSqlDatabase &db, Print
 // "请在系统设置中选择有效的打印端口", caption "提示".
 Prompter::Message noPortMessage();
 
+// Whether a ticket number fits the 12-character ticket-number columns, and what the cashier is
+// told when the day's numbers are used up.
+bool numberFits(const QString &storedNumber);
+QString numberFullMessage(const QString &storedNumber);
+
 } // namespace Checkout

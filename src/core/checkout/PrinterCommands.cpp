@@ -44,7 +44,7 @@ PrintOutcome reprintLast(const ReprintInput &in, const QSqlDatabase &db, Printer
     for (const TicketLine &l : last->lines)
         lines.push_back({l.name, l.unit, l.quantity, l.amount, l.processNote, l.additionsNote, l.instruction});
     // The reprint shows the register date with the time of the reprint.
-    const PrintHeading heading{in.shopName, in.advert1, in.advert2, TicketNumber::printed(last->number, in.ticketInsert),
+    const PrintHeading heading{in.shopName, in.advert1, in.advert2, Printouts::printedNumber(last->number, in.ticketInsert),
                                in.registerCode, in.cashierCode,
                                QDateTime(in.registerDate, Clock::instance().now().time())};
     const QByteArray receipt = Printouts::reprintReceipt(heading, lines, last->figures);

@@ -1,7 +1,6 @@
 #include "Printouts.h"
 
 #include "PrintField.h"
-#include "store/TicketNumber.h"
 
 #include <QLocale>
 
@@ -161,7 +160,7 @@ void receiptEnd(Stream &out)
 
 QString printedNumber(const QString &storedNumber, const QString &insert)
 {
-    return TicketNumber::printed(storedNumber, insert);
+    return storedNumber.left(8) + insert.trimmed() + storedNumber.mid(8, 4);
 }
 
 QByteArray drawerPulse()

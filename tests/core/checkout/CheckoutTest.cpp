@@ -330,7 +330,7 @@ TEST_F(CheckoutTest, ExhaustedCounterIsRefusedWithNothingStored)
         const CheckoutOutcome out = commit(in);
         EXPECT_EQ(out.result, CheckoutOutcome::Result::TicketNumberFull);
         ASSERT_TRUE(out.message.has_value());
-        EXPECT_EQ(out.message->text, TicketNumber::tooLongMessage(s(c.inMessage)));
+        EXPECT_EQ(out.message->text, Checkout::numberFullMessage(s(c.inMessage)));
         EXPECT_EQ(count("tl_sales") + count("tl_sales002") + count("tl_lsb002"), 0);
         EXPECT_EQ(counter(), c.counter);
         EXPECT_TRUE(printer.writes().empty());
@@ -370,3 +370,10 @@ TEST_F(CheckoutTest, NextTicketTakesTheNextNumber)
 }
 
 } // namespace
+
+TEST(CheckoutNumber, TwelveCharactersFitTheTicketColumns)
+{
+    EXPECT_TRUE(Checkout::numberFits(QStringLiteral("202612089999")));
+    EXPECT_FALSE(Checkout::numberFits(QStringLiteral("2026120810000")));
+    EXPECT_TRUE(Checkout::numberFullMessage(QStringLiteral("2026120810000")).contains(QStringLiteral("2026120810000")));
+}

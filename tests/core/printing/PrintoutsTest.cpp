@@ -2,6 +2,7 @@
 #include "printing/Printouts.h"
 
 #include <QLocale>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,3 +233,17 @@ TEST(Printouts, ReportMomentIsTheDateAloneOnlyAtMidnight)
 }
 
 } // namespace
+
+TEST(PrintedNumber, DateDigitsTheTrimmedInsertThenFourCounterDigits)
+{
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        {"202612080012", "", "202612080012"},
+        {"202612080012", "A1", "20261208A10012"},
+        {"202612080012", " 东 ", "20261208东0012"},
+        {"2026120810000", "", "202612081000"}, // a five-digit counter keeps characters 9 to 12
+    };
+    for (const auto &[stored, insert, printed] : cases)
+        EXPECT_EQ(Printouts::printedNumber(QString::fromUtf8(stored), QString::fromUtf8(insert)),
+                  QString::fromUtf8(printed))
+            << stored << " " << insert;
+}
