@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -22,18 +21,6 @@ namespace {
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kRuns = 3;
-
-void psql(const PgServer &pg, const QString &db, const QString &command)
-{
-    QStringList args = pg.psqlCommand(db);
-    const QString program = args.takeFirst();
-    args << QStringLiteral("-c") << command;
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        qFatal("psql failed: %s", p.readAllStandardError().constData());
-}
 
 // Splits one line of psql's CSV output; the generated rows hold no quotes or commas in values.
 QVariantList csvFields(const QByteArray &line)
@@ -54,7 +41,7 @@ qint64 bareCopy(const PgServer &pg, const QString &db, const QString &dir, const
         if (t.source.isEmpty())
             continue;
         const QString file = dir + QLatin1Char('/') + t.local + QStringLiteral(".csv");
-        psql(pg, db, QStringLiteral("\\copy (") + t.selectText() + QStringLiteral(" order by ") + t.order
+        pg.exec(db, QStringLiteral("\\copy (") + t.selectText() + QStringLiteral(" order by ") + t.order
                          + QStringLiteral(") to '") + file + QStringLiteral("' csv"));
         QFile in(file);
         in.open(QIODevice::ReadOnly);

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -21,18 +20,6 @@ QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 constexpr int kTickets = 1000;
 constexpr int kLines = 3;
 constexpr int kRuns = 3;
-
-void psql(const PgServer &pg, const QString &db, const QString &command)
-{
-    QStringList args = pg.psqlCommand(db);
-    const QString program = args.takeFirst();
-    args << QStringLiteral("-c") << command;
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0)
-        qFatal("psql failed: %s", p.readAllStandardError().constData());
-}
 
 void fill(const QSqlDatabase &db)
 {
@@ -76,7 +63,7 @@ int main(int argc, char **argv)
         qFatal("upload failed");
     const QString tables[] = {QStringLiteral("tl_sales"), QStringLiteral("tl_sales002"), QStringLiteral("tl_sales003")};
     for (const QString &t : tables)
-        psql(pg, db, QStringLiteral("\\copy ") + t + QStringLiteral(" to '") + dir.filePath(t) + QStringLiteral(".csv' csv"));
+        pg.exec(db, QStringLiteral("\\copy ") + t + QStringLiteral(" to '") + dir.filePath(t) + QStringLiteral(".csv' csv"));
 
     qint64 upload = -1, baseline = -1;
     for (int run = 0; run < kRuns; ++run) {
@@ -93,7 +80,7 @@ int main(int argc, char **argv)
         pg.exec(db, clear);
         timer.restart();
         for (const QString &t : tables)
-            psql(pg, db, QStringLiteral("\\copy ") + t + QStringLiteral(" from '") + dir.filePath(t) + QStringLiteral(".csv' csv"));
+            pg.exec(db, QStringLiteral("\\copy ") + t + QStringLiteral(" from '") + dir.filePath(t) + QStringLiteral(".csv' csv"));
         const qint64 b = timer.nsecsElapsed() / 1000;
         baseline = baseline < 0 ? b : std::min(baseline, b);
     }

@@ -2,7 +2,10 @@
 
 #include "store/DemoData.h"
 #include "store/LocalDatabase.h"
+#include "store/Schema.h"
 #include "store/SqlStatement.h"
+
+#include <QSqlRecord>
 
 namespace {
 int serial = 0;
@@ -44,4 +47,22 @@ QVariant TestDatabase::scalar(const QString &sql) const
     SqlStatement q(db(), sql);
     q.exec();
     return q.next() ? q.value(0) : QVariant();
+}
+
+QString TestDatabase::dump(const QStringList &except) const
+{
+    QString out;
+    for (const Schema::Table &t : Schema::tables()) {
+        if (except.contains(t.name))
+            continue;
+        SqlStatement q(db(), QStringLiteral("select * from ") + t.name + QStringLiteral(" order by rowid"));
+        q.exec();
+        out += t.name + QLatin1Char('\n');
+        while (q.next()) {
+            for (int i = 0; i < q.query().record().count(); ++i)
+                out += (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()) + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+    }
+    return out;
 }

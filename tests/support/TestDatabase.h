@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh register file in a temporary directory, open on its own connection.
@@ -22,6 +23,8 @@ public:
     // Runs one statement with no parameters (fixture set-up).
     void exec(const QString &sql) const;
     QVariant scalar(const QString &sql) const;
+    // Every row of every table but `except`, as text: equal dumps mean an unchanged file.
+    QString dump(const QStringList &except = {}) const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,3 +1,4 @@
+#include "support/BackOfficeFixture.h"
 #include "support/PgServer.h"
 #include "support/TestDatabase.h"
 
@@ -14,46 +15,16 @@ namespace {
 
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-// Every row of every local table, for comparing a file before and after a failed run.
-QString dumpAll(const QSqlDatabase &db)
-{
-    QString out;
-    for (const Schema::Table &t : Schema::tables()) {
-        SqlStatement q(db, QStringLiteral("select * from ") + t.name + QStringLiteral(" order by rowid"));
-        q.exec();
-        out += t.name + QLatin1Char('\n');
-        while (q.next()) {
-            for (int i = 0; i < q.query().record().count(); ++i)
-                out += (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()) + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
-}
 
-class ReceiveTest : public ::testing::Test
+class ReceiveTest : public BackOfficeFixture
 {
 protected:
     void SetUp() override
     {
         db = pg().createDatabase(PgServer::Content::Demo);
     }
-    void TearDown() override
-    {
-        for (const QString &name : connections)
-            QSqlDatabase::removeDatabase(name);
-    }
-    static PgServer &pg() { return PgServer::instance(); }
-    QSqlDatabase backOffice()
-    {
-        static int serial = 0;
-        connections << QStringLiteral("receive_bo%1").arg(++serial);
-        return pg().open(connections.last(), db);
-    }
     QString count(const QString &table) { return pg().query(db, QStringLiteral("select count(*) from ") + table); }
 
-    QString db;
-    QStringList connections;
     TestDatabase local{TestDatabase::Content::Demo};
 };
 
@@ -154,14 +125,14 @@ TEST_F(ReceiveTest, ARowTheLocalStoreCannotTakeFailsTheWholeReceiveNamingIt)
     for (const Case &c : cases) {
         const QString target = pg().createDatabase(PgServer::Content::Demo);
         pg().exec(target, s(c.sql));
-        const QString before = dumpAll(local.db());
+        const QString before = local.dump();
         connections << QStringLiteral("refused_%1").arg(connections.size());
         const SyncOutcome outcome = Receive::run(pg().open(connections.last(), target), local.db());
         EXPECT_FALSE(outcome.ok()) << c.sql;
         EXPECT_TRUE(outcome.message.startsWith(s("对不起，数据接收出错,请检查网络通讯!\r\n"))) << outcome.message.toStdString();
         EXPECT_TRUE(outcome.message.contains(s(c.named))) << outcome.message.toStdString();
         EXPECT_EQ(outcome.icon, Prompter::Icon::Information);
-        EXPECT_EQ(dumpAll(local.db()), before) << c.sql;
+        EXPECT_EQ(local.dump(), before) << c.sql;
     }
 }
 
@@ -177,11 +148,11 @@ TEST_F(ReceiveTest, ASessionEndedMidwayLeavesTheFileAsItWasAndTheNextRunSucceeds
                             "create view tl_501 as select fail_at(id) as id,编码,加工状态,大杯成本,中杯成本,小杯成本 "
                             "from tl_501_rows;")
                               .arg(s(failure)));
-        const QString before = dumpAll(local.db());
+        const QString before = local.dump();
         connections << QStringLiteral("midway_%1").arg(connections.size());
         const SyncOutcome broken = Receive::run(pg().open(connections.last(), target), local.db());
         EXPECT_FALSE(broken.ok()) << failure;
-        EXPECT_EQ(dumpAll(local.db()), before) << failure;
+        EXPECT_EQ(local.dump(), before) << failure;
 
         pg().exec(target, s("drop view tl_501; alter table tl_501_rows rename to tl_501;"));
         connections << QStringLiteral("midway_%1").arg(connections.size());

@@ -1,3 +1,4 @@
+#include "support/BackOfficeFixture.h"
 #include "support/PgServer.h"
 #include "support/TestDatabase.h"
 
@@ -13,44 +14,15 @@ namespace {
 
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-QString dumpAll(const QSqlDatabase &db, const QStringList &except = {})
-{
-    QString out;
-    for (const Schema::Table &t : Schema::tables()) {
-        if (except.contains(t.name))
-            continue;
-        SqlStatement q(db, QStringLiteral("select * from ") + t.name + QStringLiteral(" order by rowid"));
-        q.exec();
-        out += t.name + QLatin1Char('\n');
-        while (q.next()) {
-            for (int i = 0; i < q.query().record().count(); ++i)
-                out += (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()) + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
-}
 
 // A register that has received the demo back office, so its position is the demo log's end.
-class UpdateTest : public ::testing::Test
+class UpdateTest : public BackOfficeFixture
 {
 protected:
     void SetUp() override
     {
         db = pg().createDatabase(PgServer::Content::Demo);
         ASSERT_TRUE(Receive::run(backOffice(), local.db()).ok());
-    }
-    void TearDown() override
-    {
-        for (const QString &name : connections)
-            QSqlDatabase::removeDatabase(name);
-    }
-    static PgServer &pg() { return PgServer::instance(); }
-    QSqlDatabase backOffice()
-    {
-        static int serial = 0;
-        connections << QStringLiteral("update_bo%1").arg(++serial);
-        return pg().open(connections.last(), db);
     }
     void bo(const QString &sql) { pg().exec(db, sql); }
     void logChange(const QString &type, const QString &key, const QString &operation, const QString &key2 = {})
@@ -67,8 +39,6 @@ protected:
         return q.next() ? q.value(0) : QVariant();
     }
 
-    QString db;
-    QStringList connections;
     TestDatabase local{TestDatabase::Content::Empty};
 };
 
@@ -206,11 +176,11 @@ TEST_F(UpdateTest, ChangesThatNameNothingOnlyMoveThePosition)
     logChange(QStringLiteral("10"), QStringLiteral("CX0009"), QStringLiteral("02"));
 
     const QStringList logTable{QStringLiteral("pos_datas")};
-    const QString before = dumpAll(local.db(), logTable);
+    const QString before = local.dump(logTable);
     const UpdateOutcome outcome = update();
     ASSERT_TRUE(outcome.ok()) << outcome.error.toStdString();
     EXPECT_EQ(outcome.changes, int(std::size(changes)) + 1);
-    EXPECT_EQ(dumpAll(local.db(), logTable), before);
+    EXPECT_EQ(local.dump(logTable), before);
     EXPECT_EQ(local.scalar(QStringLiteral("select count(*) from pos_datas")).toInt(), int(std::size(changes)) + 2);
 
     const UpdateOutcome again = update();
@@ -269,12 +239,12 @@ TEST_F(UpdateTest, ASessionEndedMidwayLeavesTheFileAsItWasAndTheNextRunSucceeds)
              "begin if code = 'P3' then %1; end if; return code; end $$;"
              "create view tl_500 as select fail_at(编码) as 编码,名称,类别,大杯价,中杯价,小杯价 from tl_500_rows;")
                .arg(s(failure)));
-        const QString before = dumpAll(local.db());
+        const QString before = local.dump();
         const UpdateOutcome broken = update();
         EXPECT_FALSE(broken.ok());
         EXPECT_TRUE(broken.message.startsWith(s("对不起，数据接收出错,请检查网络通讯!\r\n")));
         EXPECT_TRUE(broken.statusText.startsWith(s("更新时间:"))) << "the start time stays";
-        EXPECT_EQ(dumpAll(local.db()), before);
+        EXPECT_EQ(local.dump(), before);
 
         bo(s("drop view tl_500; drop function fail_at; alter table tl_500_rows rename to tl_500;"));
         const UpdateOutcome next = update();

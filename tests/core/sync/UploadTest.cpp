@@ -1,3 +1,4 @@
+#include "support/BackOfficeFixture.h"
 #include "support/PgServer.h"
 #include "support/TestDatabase.h"
 
@@ -19,21 +20,6 @@ namespace {
 
 QString s(const char *utf8) { return QString::fromUtf8(utf8); }
 
-QString dumpAll(const QSqlDatabase &db)
-{
-    QString out;
-    for (const Schema::Table &t : Schema::tables()) {
-        SqlStatement q(db, QStringLiteral("select * from ") + t.name + QStringLiteral(" order by rowid"));
-        q.exec();
-        out += t.name + QLatin1Char('\n');
-        while (q.next()) {
-            for (int i = 0; i < q.query().record().count(); ++i)
-                out += (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString()) + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        }
-    }
-    return out;
-}
 
 // A stored ticket as the checkout leaves it: log row "F", lines, header, and optional payments.
 void addTicket(const QSqlDatabase &db, const QString &number, const QString &day, int lines, bool payments,
@@ -58,7 +44,7 @@ void addTicket(const QSqlDatabase &db, const QString &number, const QString &day
             .bind(s("流水号"), number).bind(s("日期"), at).bind(s("机"), registerCode).exec();
 }
 
-class UploadTest : public ::testing::Test
+class UploadTest : public BackOfficeFixture
 {
 protected:
     void SetUp() override
@@ -68,18 +54,6 @@ protected:
         addTicket(local.db(), QStringLiteral("202612120002"), QStringLiteral("2026-12-12"), 1, false);
         addTicket(local.db(), QStringLiteral("202612110009"), QStringLiteral("2026-12-11"), 2, true);
     }
-    void TearDown() override
-    {
-        for (const QString &name : connections)
-            QSqlDatabase::removeDatabase(name);
-    }
-    static PgServer &pg() { return PgServer::instance(); }
-    QSqlDatabase backOffice()
-    {
-        static int serial = 0;
-        connections << QStringLiteral("upload_bo%1").arg(++serial);
-        return pg().open(connections.last(), db);
-    }
     QString server(const QString &sql) { return pg().query(db, sql); }
     QString flags()
     {
@@ -87,8 +61,6 @@ protected:
     }
 
     const QDate day{2026, 12, 12};
-    QString db;
-    QStringList connections;
     TestDatabase local{TestDatabase::Content::Empty};
 };
 
@@ -186,12 +158,12 @@ TEST_F(UploadTest, AServerFailureOnTheLastInsertKeepsEverythingForNextTime)
                         "if new.流水号 = '202612120002' then %1; end if; return new; end $$;"
                         "create trigger refuse before insert on tl_sales002 for each row execute function refuse();")
                           .arg(s(failure)));
-        const QString before = dumpAll(local.db());
+        const QString before = local.dump();
         const UploadOutcome outcome = Upload::afterCheckout(backOffice(), local.db(), day, day);
         EXPECT_FALSE(outcome.ok());
         EXPECT_TRUE(outcome.message.isEmpty()) << "a server failure shows nothing";
         EXPECT_FALSE(outcome.error.isEmpty());
-        EXPECT_EQ(dumpAll(local.db()), before);
+        EXPECT_EQ(local.dump(), before);
         EXPECT_EQ(server(s("select count(*) from tl_sales")) + server(s("select count(*) from tl_sales002")),
                   QStringLiteral("00"));
 
