@@ -13,7 +13,7 @@ DataModule::DataModule(const QString &programDir) : m_path(QDir(programDir).file
     if (!QFileInfo::exists(fileName())) {
         Prompter::show(QStringLiteral("对不起,当前目录下找不到tealux.mdb文件!程序不能继续!"), QStringLiteral("提示"),
                        Prompter::Icon::Warning);
-        m_endRequested = true;
+        refuse(ExitCode::MissingFile);
         return;
     }
     QString why;
@@ -23,14 +23,14 @@ DataModule::DataModule(const QString &programDir) : m_path(QDir(programDir).file
         break;
     case SingleInstance::Lock::Busy:
         m_anotherTill = true; // ends silently, as a second copy does
-        m_endRequested = true;
+        refuse(ExitCode::AnotherTill);
         return;
     case SingleInstance::Lock::Unavailable:
         Prompter::show(QStringLiteral("无法锁定数据库文件,程序不能继续!\r\n锁文件: ")
                            + QDir::toNativeSeparators(QFileInfo(SingleInstance::dataLockPath(m_path)).absoluteFilePath())
                            + QStringLiteral(" (") + why + QLatin1Char(')'),
                        QStringLiteral("提示"), Prompter::Icon::Warning);
-        m_endRequested = true;
+        refuse(ExitCode::FileUnusable);
         return;
     }
     try {
@@ -38,8 +38,14 @@ DataModule::DataModule(const QString &programDir) : m_path(QDir(programDir).file
     } catch (const DbError &error) {
         Prompter::show(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n") + error.text(),
                        QStringLiteral("提示"), Prompter::Icon::Information);
-        m_endRequested = true;
+        refuse(ExitCode::FileUnusable);
     }
+}
+
+void DataModule::refuse(ExitCode why)
+{
+    m_endRequested = true;
+    m_refusal = why;
 }
 
 DataModule::~DataModule()

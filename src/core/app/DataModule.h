@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ExitCode.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,6 +24,8 @@ public:
 
     bool endRequested() const { return m_endRequested; }
     bool anotherTill() const { return m_anotherTill; }
+    // Why the end was requested: Normal while the file is open.
+    ExitCode refusal() const { return m_refusal; }
     QSqlDatabase pos() const;
 
 private:
@@ -29,4 +33,7 @@ private:
     bool m_locked = false;
     bool m_anotherTill = false;
     bool m_endRequested = false;
+    ExitCode m_refusal = ExitCode::Normal;
+
+    void refuse(ExitCode why);
 };

@@ -98,30 +98,43 @@ void Till::signIn()
     m_signInStarted = true;
     // A missing or unusable register file ends the program without a login.
     if (m_data->endRequested()) {
-        m_main->endProgram();
+        endProgram(m_data->refusal());
         return;
     }
-    const auto ask = [this]() -> std::optional<SignIn::Entry> {
-        if (!m_login || m_login->exec() != QDialog::Accepted)
+    bool cancelled = false;
+    bool accepted = false;
+    const auto ask = [this, &cancelled]() -> std::optional<SignIn::Entry> {
+        cancelled = !m_login || m_login->exec() != QDialog::Accepted;
+        if (cancelled)
             return std::nullopt;
         return m_login->entry();
     };
-    const auto dismiss = [this] { delete m_login.data(); };
+    const auto dismiss = [this, &accepted] {
+        accepted = true;
+        delete m_login.data();
+    };
     try {
         if (SignIn::run(m_data->pos(), m_state, m_ticket, ask, dismiss) == SignIn::Result::EndProgram) {
-            m_main->endProgram();
+            // After an accepted login only the settings record's check ends the program.
+            endProgram(accepted ? ExitCode::ClockSetBack : cancelled ? ExitCode::Normal : ExitCode::LoginRefused);
             return;
         }
     } catch (const DbError &error) {
         // Without a checked sign-in nobody may work: say why and end.
         Prompter::show(QStringLiteral("登录时读取数据库失败,程序退出!\r\n") + error.text(), QStringLiteral("提示"),
                        Prompter::Icon::Information);
-        m_main->endProgram();
+        endProgram(ExitCode::FileUnusable);
         return;
     }
     m_signedIn = true;
     buildScreens();
     m_main->showMaximized();
+}
+
+void Till::endProgram(ExitCode code)
+{
+    m_exitCode = code;
+    m_main->endProgram();
 }
 
 PrintTargets Till::printTargets() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExitCode.h"
 #include "order/OpenTicket.h"
 #include "printing/PrinterPort.h"
 #include "store/RegisterState.h"
@@ -49,11 +50,14 @@ public:
     // Where printouts go now: the ports and output folder of Setup.ini beside the program.
     PrintTargets printTargets() const;
     void show();
+    // How the process should end once the main window has ended the program.
+    ExitCode exitCode() const { return m_exitCode; }
 
 private:
     void buildScreens();
     void buildGroups();
     void signIn();
+    void endProgram(ExitCode code);
 
     QString m_programDir;
     std::unique_ptr<DataModule> m_data;
@@ -73,4 +77,5 @@ private:
     QPointer<LoginDialog> m_login;
     bool m_signInStarted = false;
     bool m_signedIn = false;
+    ExitCode m_exitCode = ExitCode::Normal;
 };
