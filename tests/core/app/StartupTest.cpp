@@ -1,4 +1,5 @@
 #include "app/DataModule.h"
+#include "app/ExitCode.h"
 #include "app/SingleInstance.h"
 #include "store/SqlStatement.h"
 
@@ -10,8 +11,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -242,7 +248,7 @@ TEST(SingleInstance, ASecondTillEndsAtOnceAndSilently)
         second.kill();
     ASSERT_TRUE(ended) << "the second copy kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), exitStatus(ExitCode::AnotherTill));
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
 }
 
@@ -285,11 +291,171 @@ TEST(SingleInstance, ASecondTillOnTheSameFileEndsWhateverItsRuntimeDirectory)
         second.kill();
     EXPECT_TRUE(ended) << "the second till kept running";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), exitStatus(ExitCode::AnotherTill));
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished();
+}
+
+// A keyboard on the till's screen from outside: the till runs on Qt's VNC platform on a loopback
+// port and this client sends key presses the way a viewer would (RFB 3.3, no authentication).
+class VncKeyboard final
+{
+public:
+    static quint16 freePort()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return probe.serverPort();
+    }
+
+    // Connects once the till listens; false when it ended first or never listened.
+    bool connectTo(quint16 port, QProcess &till)
+    {
+        for (QDeadlineTimer deadline(30000); !deadline.hasExpired() && till.state() == QProcess::Running;) {
+            m_socket.connectToHost(QHostAddress::LocalHost, port);
+            if (m_socket.waitForConnected(1000) && handshake())
+                return true;
+            m_socket.abort();
+            till.waitForFinished(100);
+        }
+        return false;
+    }
+
+    void press(quint32 keysym)
+    {
+        for (const quint8 down : {1, 0}) {
+            QByteArray event(8, '\0');
+            event[0] = 4; // KeyEvent
+            event[1] = static_cast<char>(down);
+            qToBigEndian(keysym, event.data() + 4);
+            m_socket.write(event);
+        }
+        m_socket.waitForBytesWritten(1000);
+    }
+
+private:
+    QByteArray read(qsizetype n)
+    {
+        QByteArray got;
+        while (got.size() < n && (m_socket.bytesAvailable() > 0 || m_socket.waitForReadyRead(5000)))
+            got += m_socket.read(n - got.size());
+        return got;
+    }
+
+    bool handshake()
+    {
+        if (!read(12).startsWith("RFB "))
+            return false;
+        m_socket.write("RFB 003.003\n");
+        if (read(4) != QByteArray("\0\0\0\1", 4)) // no authentication
+            return false;
+        m_socket.write("\1"); // shared
+        const QByteArray init = read(24);
+        if (init.size() != 24)
+            return false;
+        read(qFromBigEndian<quint32>(init.constData() + 20)); // the desktop's name
+        return true;
+    }
+
+    QTcpSocket m_socket;
+};
+
+constexpr quint32 kReturn = 0xff0d;
+constexpr quint32 kEscape = 0xff1b;
+
+// Each refusal at start ends the process with its own code once its message is answered; a
+// cancelled login is a normal end. The answer key is pressed until the till ends: one that
+// arrives before the box is up is simply lost.
+TEST(ExitCodes, EachRefusalAtStartEndsWithItsOwnCode)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &dir)> prepare; // the register directory, holding a demo tealux.mdb
+        quint32 answer;
+        ExitCode expected;
+    };
+    const auto remove = [](const QString &dir) { QFile::remove(QDir(dir).filePath(DataModule::fileName())); };
+    const auto damage = [](const QString &dir) {
+        QFile file(QDir(dir).filePath(DataModule::fileName()));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(QByteArray("not a database\n").repeated(64));
+    };
+    const auto blockLock = [](const QString &dir) {
+        QDir().mkdir(SingleInstance::dataLockPath(QDir(dir).filePath(DataModule::fileName())));
+    };
+    const Case cases[] = {
+        {"no tealux.mdb in the working directory", remove, kReturn, ExitCode::MissingFile},
+        {"a file that is no database", damage, kReturn, ExitCode::FileUnusable},
+        {"a lock file that cannot be opened", blockLock, kReturn, ExitCode::FileUnusable},
+        {"the login cancelled", [](const QString &) {}, kEscape, ExitCode::Normal},
+    };
+    for (const Case &c : cases) {
+        TestDatabase data;
+        data.release();
+        c.prepare(data.dir());
+        QTemporaryDir runtime;
+        const quint16 port = VncKeyboard::freePort();
+        QProcess till;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=1024x768:port=%1").arg(port));
+        till.setProcessEnvironment(env);
+        till.setWorkingDirectory(data.dir());
+        const QString program = QDir(data.dir()).filePath(QStringLiteral("tealux"));
+        ASSERT_TRUE(QFile::link(QStringLiteral(TEALUX_BINARY), program));
+        till.start(program, {});
+        ASSERT_TRUE(till.waitForStarted()) << c.name;
+        VncKeyboard keyboard;
+        ASSERT_TRUE(keyboard.connectTo(port, till)) << c.name << ": " << till.readAllStandardError().toStdString();
+        for (QDeadlineTimer deadline(60000); till.state() == QProcess::Running && !deadline.hasExpired();) {
+            keyboard.press(c.answer);
+            till.waitForFinished(300);
+        }
+        if (till.state() == QProcess::Running) {
+            till.kill();
+            till.waitForFinished();
+            ADD_FAILURE() << c.name << ": the till did not end";
+            continue;
+        }
+        EXPECT_EQ(till.exitStatus(), QProcess::NormalExit) << c.name;
+        EXPECT_EQ(till.exitCode(), exitStatus(c.expected)) << c.name;
+    }
+}
+
+// A register is a directory holding a link to the installed till: started through the link, the
+// till takes the link's directory for its own and works on the file there.
+TEST(ProgramDirectory, ALinksDirectoryNotItsTargetsHoldsTheFile)
+{
+    TestDatabase data;
+    data.release();
+    // Beside the link's target lies no register file at all: were it followed, the start would stop.
+    QTemporaryDir installed;
+    const QString target = QDir(installed.path()).filePath(QStringLiteral("tealux"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEALUX_BINARY), target));
+    const QString link = QDir(data.dir()).filePath(QStringLiteral("tealux"));
+    ASSERT_TRUE(QFile::link(target, link));
+    QTemporaryDir runtime;
+    QProcess till;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    till.setProcessEnvironment(env);
+    till.setWorkingDirectory(data.dir());
+    till.start(QStringLiteral("./tealux"), {});
+    ASSERT_TRUE(till.waitForStarted());
+    bool held = false;
+    for (QDeadlineTimer deadline(60000); !held && !deadline.hasExpired() && till.state() == QProcess::Running;) {
+        held = holdsFlock(till.processId(), SingleInstance::dataLockPath(data.path()));
+        if (!held)
+            till.waitForFinished(50);
+    }
+    EXPECT_TRUE(held) << "the till did not take the register's file: " << till.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(SingleInstance::dataLockPath(QDir(installed.path()).filePath(DataModule::fileName()))));
+    till.kill();
+    till.waitForFinished();
 }
 
 } // namespace
