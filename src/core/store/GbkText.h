@@ -6,7 +6,7 @@
 // The one place that converts between Qt text and GBK bytes and measures widths in GBK bytes.
 namespace Gbk {
 
-// Characters GBK has no code for come out as '?'; *ok tells whether that happened.
+// Characters GBK has no code for are replaced by the encoder; *ok tells whether that happened.
 QByteArray encode(const QString &text, bool *ok = nullptr);
 // Index of the first character (a surrogate pair counts as one) that GBK cannot encode, or -1.
 qsizetype firstUnencodable(const QString &text);
