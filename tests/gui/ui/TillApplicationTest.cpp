@@ -2,31 +2,31 @@
 
 #include "support/ScriptedPrompter.h"
 
-#include <QPushButton>
-#include <QTest>
+#include <QCoreApplication>
+#include <QObject>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-// A handler that fails shows the cashier why; the till keeps running and the next touch works.
+// The last net: a handler that fails anyway shows the cashier why, and the till goes on to the next
+// event. (Queued calls, not touches: an exception unwinding through Qt's input handling leaks Qt's
+// own event data, which the sanitizer run would rightly report.)
 TEST(TillApplication, AnUncaughtErrorIsShownAndTheTillGoesOn)
 {
     ScriptedPrompter prompter;
-    QPushButton failing(QStringLiteral("失败"));
-    QPushButton other(QStringLiteral("其他"));
-    int touches = 0;
-    QObject::connect(&failing, &QPushButton::clicked, [] { throw DbError(QStringLiteral("database is locked")); });
-    QObject::connect(&other, &QPushButton::clicked, [&] {
-        ++touches;
+    QObject receiver;
+    int handled = 0;
+    QMetaObject::invokeMethod(&receiver, [] { throw DbError(QStringLiteral("database is locked")); },
+                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver, [&] {
+        ++handled;
         throw std::runtime_error("bad number");
-    });
-    failing.show();
-    other.show();
+    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver, [&] { ++handled; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
 
-    QTest::mouseClick(&failing, Qt::LeftButton);
-    QTest::mouseClick(&other, Qt::LeftButton);
-    EXPECT_EQ(touches, 1);
+    EXPECT_EQ(handled, 2);
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0].text, QStringLiteral("数据库操作失败,本次操作未完成!\r\ndatabase is locked"));
     EXPECT_EQ(prompter.messages()[0].caption, QStringLiteral("提示"));
