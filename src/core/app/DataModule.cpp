@@ -16,6 +16,13 @@ DataModule::DataModule(const QString &programDir) : m_path(QDir(programDir).file
         refuse(ExitCode::MissingFile);
         return;
     }
+    // Checked before the lock, which would otherwise leave a lock file beside a program with no register.
+    if (!QFileInfo(m_path).isFile()) {
+        Prompter::show(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n找不到文件: ") + m_path,
+                       QStringLiteral("提示"), Prompter::Icon::Information);
+        refuse(ExitCode::FileUnusable);
+        return;
+    }
     QString why;
     switch (SingleInstance::lockDataFile(m_path, &why)) {
     case SingleInstance::Lock::Held:

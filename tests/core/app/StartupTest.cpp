@@ -95,6 +95,22 @@ TEST(Startup, TheFileBesideTheProgramIsOpenedWhateverTheWorkingDirectoryHolds)
     EXPECT_FALSE(QSqlDatabase::contains(DataModule::localName()));
 }
 
+// A file in the working directory but none beside the program: refused, and no lock file is left
+// beside the program (an installed till outside any register).
+TEST(Startup, NoFileBesideTheProgramLeavesNoLockThere)
+{
+    TestDatabase cwdFile;
+    cwdFile.release();
+    QTemporaryDir program;
+    WorkingDirectory cwd(cwdFile.dir());
+    ScriptedPrompter prompter;
+    DataModule dm(program.path());
+    EXPECT_EQ(dm.refusal(), ExitCode::FileUnusable);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages().first().text.startsWith(QStringLiteral("数据库打开失败!,请检查数据库文件是否有误!\r\n")));
+    EXPECT_TRUE(QDir(program.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
 TEST(Startup, TheTillsOwnConnectionSyncsTheJournalsDeletionAndWaitsForALockedFile)
 {
     TestDatabase beside;
