@@ -7,27 +7,47 @@ namespace Gbk {
 
 namespace {
 
+// Opening a converter by name is costly next to converting a field: one of each per thread, used
+// again until it meets an error, which a reset does not clear here, and then opened anew.
+QStringEncoder &encoder()
+{
+    thread_local QStringEncoder gbk("GBK", QStringEncoder::Flag::Stateless);
+    if (gbk.hasError())
+        gbk = QStringEncoder("GBK", QStringEncoder::Flag::Stateless);
+    gbk.resetState();
+    return gbk;
+}
+
+QStringDecoder &decoder()
+{
+    thread_local QStringDecoder gbk("GBK", QStringDecoder::Flag::Stateless);
+    if (gbk.hasError())
+        gbk = QStringDecoder("GBK", QStringDecoder::Flag::Stateless);
+    gbk.resetState();
+    return gbk;
+}
+
 // The encoder substitutes what it cannot encode, so a character counts as encodable only when
 // its bytes decode back to it.
 bool encodable(QStringView piece)
 {
-    QStringEncoder encoder("GBK");
-    const QByteArray bytes = encoder.encode(piece);
-    if (encoder.hasError())
+    QStringEncoder &to = encoder();
+    const QByteArray bytes = to.encode(piece);
+    if (to.hasError())
         return false;
-    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
-    const QString back = decoder.decode(bytes);
-    return !decoder.hasError() && back == piece;
+    QStringDecoder &from = decoder();
+    const QString back = from.decode(bytes);
+    return !from.hasError() && back == piece;
 }
 
 } // namespace
 
 QByteArray encode(const QString &text, bool *ok)
 {
-    QStringEncoder encoder("GBK");
-    QByteArray bytes = encoder.encode(text);
+    QStringEncoder &to = encoder();
+    QByteArray bytes = to.encode(text);
     if (ok)
-        *ok = !encoder.hasError() && firstUnencodable(text) < 0;
+        *ok = !to.hasError() && firstUnencodable(text) < 0;
     return bytes;
 }
 
@@ -46,9 +66,9 @@ qsizetype firstUnencodable(const QString &text)
 
 QString decode(const QByteArray &bytes, bool *ok)
 {
-    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    const bool good = !decoder.hasError();
+    QStringDecoder &from = decoder();
+    QString text = from.decode(bytes);
+    const bool good = !from.hasError();
     if (ok)
         *ok = good;
     return good ? text : QString();
@@ -79,16 +99,6 @@ QString truncated(const QString &text, int maxBytes)
     return result;
 }
 
-QString padRight(const QString &text, int fieldWidth)
-{
-    const int w = width(text);
-    return w >= fieldWidth ? text : text + QString(fieldWidth - w, QLatin1Char(' '));
-}
 
-QString padLeft(const QString &text, int fieldWidth)
-{
-    const int w = width(text);
-    return w >= fieldWidth ? text : QString(fieldWidth - w, QLatin1Char(' ')) + text;
-}
 
 } // namespace Gbk

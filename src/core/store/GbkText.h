@@ -16,9 +16,5 @@ QString decode(const QByteArray &bytes, bool *ok = nullptr);
 int width(const QString &text);
 // The longest prefix whose GBK form fits maxBytes, never splitting a character.
 QString truncated(const QString &text, int maxBytes);
-// Left-aligned in a field of the given GBK width (like printf "%-Ns").
-QString padRight(const QString &text, int width);
-// Right-aligned in a field of the given GBK width (like printf "%Ns").
-QString padLeft(const QString &text, int width);
 
 } // namespace Gbk

@@ -58,11 +58,4 @@ TEST(Gbk, ReportsWhatItCannotEncodeInsteadOfDroppingIt)
     }
 }
 
-TEST(Gbk, PadsByDisplayWidth)
-{
-    EXPECT_EQ(Gbk::padRight(QStringLiteral("奶茶"), 6), QStringLiteral("奶茶  "));
-    EXPECT_EQ(Gbk::padLeft(QStringLiteral("奶茶"), 5), QStringLiteral(" 奶茶"));
-    EXPECT_EQ(Gbk::padLeft(QStringLiteral("奶茶"), 3), QStringLiteral("奶茶"));
-}
-
 } // namespace
