@@ -1,3 +1,4 @@
+#include "app/ExitCode.h"
 #include "support/SignedInTill.h"
 
 #include "ui/MainWindow.h"
@@ -170,6 +171,7 @@ TEST_F(SettingsGroupTest, BusinessDateLaterThanTodayRefusesTheNextStart)
     EXPECT_TRUE(till.mainWindow().programEnded());
     ASSERT_EQ(fixture.prompter.texts().size(), 1);
     EXPECT_TRUE(fixture.prompter.texts().first().startsWith(QStringLiteral("收银系统日期为:")));
+    EXPECT_EQ(till.exitCode(), ExitCode::ClockSetBack) << "a refusal the service manager must not restart";
 }
 
 } // namespace

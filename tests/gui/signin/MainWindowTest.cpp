@@ -1,3 +1,4 @@
+#include "app/ExitCode.h"
 #include "support/SignedInTill.h"
 
 #include "admin/CashierGroup.h"
@@ -124,6 +125,7 @@ TEST_F(SignInFlow, ThreeMixedFailuresEndTheProgram)
                            QStringLiteral("对不起，不存在此用户请重新输入!")}));
     EXPECT_FALSE(till.mainWindow().isVisible());
     EXPECT_TRUE(till.state().userId().isEmpty());
+    EXPECT_EQ(till.exitCode(), ExitCode::LoginRefused) << "a restart would give three more attempts";
 }
 
 TEST_F(SignInFlow, CancelEndsSilently)
@@ -131,6 +133,7 @@ TEST_F(SignInFlow, CancelEndsSilently)
     Till &till = fixture.start({{QString(), QString(), 0, true}});
     EXPECT_TRUE(till.mainWindow().programEnded());
     EXPECT_TRUE(fixture.prompter.messages().isEmpty());
+    EXPECT_EQ(till.exitCode(), ExitCode::Normal);
 }
 
 TEST_F(SignInFlow, PaddedIdIsRecordedAsTyped)
