@@ -51,6 +51,8 @@ PaymentPanel::PaymentPanel(PaymentKeypad &keypad, QWidget *parent) : QGroupBox(p
     m_flag->setReadOnly(true);
     m_flag->hide();
 
+    for (int column = 0; column < 4; ++column)
+        grid->setColumnStretch(column, 1); // keys of one size, whatever the fields above need
     grid->addWidget(dueCaption, 0, 0, 1, 2);
     grid->addWidget(m_due, 0, 2, 1, 2);
     grid->addWidget(tenderedCaption, 1, 0, 1, 2);

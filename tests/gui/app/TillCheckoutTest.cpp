@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +60,11 @@ protected:
 TEST_F(TillCheckoutTest, SellsOneTicketFromOrderToStoredRows)
 {
     setWorking(true, QString()); // no receipt: the printouts go to prn1.txt and prn2.txt
+    if (qEnvironmentVariableIsSet("TEALUX_SCREENSHOT_DIR")) { // the picture shows the till's own screen size
+        fixture.window().setWindowState(Qt::WindowNoState);
+        fixture.window().resize(1024, 768);
+        QTest::qWait(20);
+    }
     orderOneTea();
     EXPECT_EQ(fixture.text("ysjelab"), s("11.00"));
 
@@ -73,6 +79,9 @@ TEST_F(TillCheckoutTest, SellsOneTicketFromOrderToStoredRows)
     fixture.touch("LbSpeedButton13"); // 5 replaces the preset, a line having just been added
     fixture.touch("LbSpeedButton19"); // 0
     EXPECT_EQ(tendered(), s("50"));
+    if (const QString dir = qEnvironmentVariable("TEALUX_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(fixture.window().grab().save(QDir(dir).filePath(s("payment-panel.png"))));
+    }
     fixture.touch("LbSpeedButton25"); // 确定
 
     EXPECT_FALSE(panel->isVisible());
