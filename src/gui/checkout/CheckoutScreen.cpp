@@ -87,7 +87,7 @@ void CheckoutScreen::confirm()
     m_parts.ticketArea.showLastSale(outcome.dueText, outcome.tenderedText, outcome.changeText);
     m_keypad.closeAfterSale();
     closePanel();
-    showNote(!outcome.printFailed);
+    showNote(outcome.printFailed ? receiptNotPrinted() : QString());
     emit saleStored();
 }
 
@@ -107,7 +107,7 @@ void CheckoutScreen::reprint()
     const PrintOutcome outcome = PrinterCommands::reprintLast(input, m_parts.db, m_parts.printer, m_parts.targets());
     showMessage(outcome.message);
     if (outcome.result == PrintOutcome::Result::Printed || outcome.result == PrintOutcome::Result::Failed)
-        showNote(outcome.result == PrintOutcome::Result::Printed);
+        showNote(outcome.result == PrintOutcome::Result::Printed ? QString() : receiptNotPrinted());
 }
 
 void CheckoutScreen::openDrawer()
@@ -115,6 +115,8 @@ void CheckoutScreen::openDrawer()
     const PrintOutcome outcome =
         PrinterCommands::openDrawer(m_parts.state.settings().printerPort, m_parts.printer, m_parts.targets());
     showMessage(outcome.message);
+    if (outcome.result == PrintOutcome::Result::Failed)
+        showNote(QStringLiteral("钱箱未打开:打印机没有响应"));
 }
 
 void CheckoutScreen::printReport()
@@ -129,10 +131,17 @@ void CheckoutScreen::printReport()
                                              state.settings().printerPort};
     const PrintOutcome outcome = ReceivablesReport::print(request, m_parts.db, m_parts.printer, m_parts.targets());
     showMessage(outcome.message);
+    if (outcome.result == PrintOutcome::Result::Failed && !outcome.message)
+        showNote(QStringLiteral("应收款报表未打印:打印机没有响应"));
+}
+
+QString CheckoutScreen::receiptNotPrinted()
+{
+    return QStringLiteral("小票未打印,可按\"重打小票\"再打");
 }
 
 // A printout that did not reach the printer is said once in the status bar, never in a box.
-void CheckoutScreen::showNote(bool printed)
+void CheckoutScreen::showNote(const QString &text)
 {
-    m_parts.window.showNote(printed ? QString() : QStringLiteral("小票未打印,可按\"重打小票\"再打"));
+    m_parts.window.showNote(text);
 }

@@ -54,7 +54,8 @@ private:
     void reprint();
     void openDrawer();
     void printReport();
-    void showNote(bool printed);
+    void showNote(const QString &text);
+    static QString receiptNotPrinted();
 
     Parts m_parts;
     PaymentKeypad m_keypad;

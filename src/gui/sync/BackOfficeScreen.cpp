@@ -13,15 +13,14 @@
 
 #include <QAbstractButton>
 
-namespace {
-
-void show(const SyncOutcome &outcome)
+void BackOfficeScreen::show(const SyncOutcome &outcome)
 {
     if (!outcome.message.isEmpty())
         Prompter::show(outcome.message, SyncTexts::caption(), outcome.icon);
+    else if (!outcome.ok())
+        // A send that failed says nothing in a box; the cashier still learns the tickets wait.
+        m_parts.window.showNote(QStringLiteral("销售上传未完成,票据留待下次上传"));
 }
-
-} // namespace
 
 BackOfficeScreen::BackOfficeScreen(Parts parts, QObject *parent) : QObject(parent), m_parts(std::move(parts))
 {

@@ -9,6 +9,7 @@ class IcmpProbe;
 class MainWindow;
 class RegisterState;
 class SettingsGroup;
+struct SyncOutcome;
 
 // The data-processing page's exchanges with the back office, and the upload after each sale when
 // real-time upload is on. Each handler applies the online gate, asks what must be asked, runs
@@ -41,6 +42,7 @@ public:
 
 private:
     bool passGate() const;
+    void show(const SyncOutcome &outcome);
 
     Parts m_parts;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,4 +103,31 @@ TEST_F(TillBackOfficeTest, ASaleWithRealTimeUploadReachesTheServer)
     EXPECT_EQ(pg.query(db, s("select 流水号 from tl_sales002")).trimmed(), s("202612120001"));
     EXPECT_EQ(pg.query(db, s("select 名称 from tl_sales")).trimmed(), s("红豆奶茶"));
     EXPECT_EQ(fixture.till().dataModule().pos().isOpen(), true);
+}
+
+// A server that refuses the sale keeps it for the next upload, and the cashier is told without a box.
+TEST_F(TillBackOfficeTest, AFailedRealTimeUploadKeepsTheTicketAndLeavesANote)
+{
+    RegisterState::Settings settings = fixture.till().state().settings();
+    settings.noReceipt = true;
+    settings.realtimeUpload = true;
+    fixture.till().state().setSettings(settings);
+    dataCommand("SpeedButton58");
+    ASSERT_EQ(fixture.till().state().networkStatus(), s("网络"));
+    PgServer::instance().exec(db, s("drop table tl_sales002"));
+
+    fixture.touch("LbSpeedButton39");
+    fixture.touch("dlsp1");
+    fixture.touch("slsp2");
+    fixture.touch("blsp2");
+    fixture.touch("LbSpeedButton1");
+    fixture.touch("LbSpeedButton30");
+    fixture.touch("LbSpeedButton25");
+
+    EXPECT_EQ(fixture.text("lsb"), s("202612120002")) << "the sale is stored";
+    EXPECT_EQ(PgServer::instance().query(db, s("select count(*) from tl_sales")).trimmed(), s("0"));
+    EXPECT_TRUE(fixture.window().statusPanel(4)->text().contains(s("下次上传")));
+    QSqlQuery flag(fixture.till().dataModule().pos());
+    ASSERT_TRUE(flag.exec(s("select 上传标志 from tl_lsb002")) && flag.next());
+    EXPECT_EQ(flag.value(0).toString(), s("F"));
 }
